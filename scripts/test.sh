@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test, headless.
+#   scripts/test.sh             GCC build
+#   scripts/test.sh --sanitize  clang build with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+
+if [ "${1:-}" = "--sanitize" ]; then
+    build="$root/build/sanitize"
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_SANITIZE=ON
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+else
+    build="$root/build/test"
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DQUORL_WERROR=ON -DQUORL_BUILD_BENCH=ON "${config[@]}"
+cmake --build "$build"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,115 @@
+// The engine's static core class: process-wide state and the orders in which the system
+// starts, runs a frame, draws, takes input and shuts down. It has no instances.
+//
+// The portable half lives in core/Quorl.cpp. The platform half (window size, full screen,
+// title, system pointer, closing for exit) is implemented by the shell in source/sdl.
+// Everything runs on the main thread; input entry points are called between frames.
+#pragma once
+
+#include "core/MouseButton.h"
+#include "core/QuorlPoint.h"
+#include "core/QuorlRect.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quorl
+{
+
+class GameClock;
+class Sprite;
+
+class Quorl
+{
+public:
+    Quorl() = delete;
+
+    // --- State -------------------------------------------------------------------------
+    static GameClock* s_gameClock;      // made by Init, deleted by Shutdown; null: no ticks
+    static unsigned s_systemTime;       // ms since the first frame, never 0 once set
+    static unsigned s_frameCount;       // frames ticked so far
+    static Sprite* s_keyboardFocus;     // sprite receiving typed characters, or null
+    static float s_aspectWidth;         // display area's aspect ratio (4 : 3 by default)
+    static float s_aspectHeight;
+    static QuorlRect<unsigned> s_displayBounds; // display area in pixels, right/bottom exclusive
+    static QuorlPoint<int> s_mouseDisplayPoint; // last pointer position in display units
+    static bool s_mouseOverWindow;
+    static bool s_hasFocus;
+    static unsigned s_lostFocusColor; // 0xAARRGGBB overlay drawn while inactive
+
+    // --- Portable half -----------------------------------------------------------------
+    static void LoadConfig();
+    static void Init();
+    static void Tick();
+    // Draws one frame; the caller has cleared the colour buffer and swaps afterwards.
+    static void Render();
+
+    // Points are drawing-area pixels with the origin at the top left.
+    static void MouseMove(QuorlPoint<int> const& point);
+    static void MouseDown(QuorlPoint<int> const& point, MouseButton button);
+    static void MouseUp(QuorlPoint<int> const& point, MouseButton button);
+    static void MouseOut();
+
+    static void PressEnter();
+    static void PressEscape();
+    static void PressKey(wchar_t ch);
+
+    static void SetHasFocus(bool flag);
+    static void ExitRequest();
+
+    // Recomputes the display area from the drawing area and the aspect ratio.
+    static void UpdateWindowSize();
+    // Letterboxes aw : ah into a W × H drawing area (right and bottom exclusive). A zero,
+    // negative or non-finite ratio is not accepted here; UpdateWindowSize keeps the previous.
+    static QuorlRect<unsigned> ComputeDisplayBounds(unsigned width, unsigned height, float aw,
+                                                    float ah);
+
+    // The black bars that Render draws outside the display area: the layer size to set and
+    // up to two rectangles (inclusive edges) in the units of that layer size.
+    struct Bars
+    {
+        int count = 0; // 0 when the display area fills the drawing area
+        unsigned layerWidth = 0;
+        unsigned layerHeight = 0;
+        QuorlRect<int> rects[2];
+    };
+    static Bars ComputeBars(QuorlRect<unsigned> const& bounds);
+
+    // Two-letter language code; only a text of exactly two characters replaces it.
+    static void SetLanguageCode(char const* code);
+    static char const* GetLanguageCode();
+
+    // Monotonic milliseconds taken to 32 bits; compare readings wrap-safe (now - start).
+    static unsigned GetRawTime();
+    // First call: 1. Later: ms since the first call, clamped to 32 bits, never 0.
+    static void UpdateSystemTime();
+
+    static void PreShutdown();
+    static void Shutdown();
+
+    // Test seam: the monotonic clock in milliseconds behind GetRawTime and the system time.
+    // Null restores the steady clock. ResetTime forgets the first-frame reading.
+    using TimeSource = double (*)();
+    static void SetTimeSource(TimeSource source);
+    static void ResetTime();
+
+    // --- Platform half (source/sdl) ----------------------------------------------------
+    static bool GetFullScreen();
+    static void SetFullScreen(bool fullScreen);
+    // The full-screen size while full screen, else the windowed size.
+    static void GetWindowSize(unsigned& width, unsigned& height);
+    static void GetWindowedSize(unsigned& width, unsigned& height);
+    static void SetWindowedSize(unsigned width, unsigned height);
+    static void SetAllowResize(bool allow);
+    // This platform has no window position: always 1048576 for both; setting does nothing.
+    static void GetWindowedPosition(int& x, int& y);
+    static void SetWindowedPosition(int x, int y);
+    static void SetWindowTitle(std::wstring const& title);
+    // Shows or hides the system pointer when the request differs from the remembered state.
+    static void ShowCursor(bool show);
+    // Marks the system as exiting and closes the window; the shell then shuts down after
+    // the current frame.
+    static void CloseForExit();
+};
+
+} // namespace quorl

@@ -1,0 +1,81 @@
+// Rectangle stored as left, right, top, bottom (horizontal pair first). Whether right and
+// bottom are inclusive depends on the use; each user says which.
+#pragma once
+
+#include "core/QuorlPoint.h"
+
+namespace quorl
+{
+
+template <typename T> struct QuorlRect
+{
+    T left = T();
+    T right = T();
+    T top = T();
+    T bottom = T();
+
+    QuorlRect() = default;
+    QuorlRect(T l, T r, T t, T b) : left(l), right(r), top(t), bottom(b) {}
+
+    bool operator==(QuorlRect const& o) const
+    {
+        return left == o.left && right == o.right && top == o.top && bottom == o.bottom;
+    }
+    bool operator!=(QuorlRect const& o) const { return !(*this == o); }
+
+    // Moves the rectangle, size unchanged, so that its integer centre (truncating toward
+    // zero) equals p; a float point is truncated to int first.
+    void SetCenter(QuorlPoint<int> const& p)
+    {
+        int const cx = (int(left) + int(right)) / 2;
+        int const cy = (int(top) + int(bottom)) / 2;
+        int const dx = p.x - cx;
+        int const dy = p.y - cy;
+        left = T(int(left) + dx);
+        right = T(int(right) + dx);
+        top = T(int(top) + dy);
+        bottom = T(int(bottom) + dy);
+    }
+    void SetCenter(QuorlPoint<float> const& p) { SetCenter(QuorlPoint<int>(int(p.x), int(p.y))); }
+
+    // Scales about the centre in single precision, truncating each edge toward zero.
+    void Scale(float f)
+    {
+        float const cx = (float(left) + float(right)) * 0.5f;
+        float const cy = (float(top) + float(bottom)) * 0.5f;
+        int const l = int(cx - (cx - float(left)) * f);
+        int const r = int(cx + (float(right) - cx) * f);
+        int const t = int(cy - (cy - float(top)) * f);
+        int const b = int(cy + (float(bottom) - cy) * f);
+        left = T(l);
+        right = T(r);
+        top = T(t);
+        bottom = T(b);
+    }
+
+    // Clamps p into the rectangle with inclusive edges (x against left then right, then y).
+    void Constrain(QuorlPoint<float>& p) const
+    {
+        if (p.x < float(left))
+            p.x = float(left);
+        if (p.x > float(right))
+            p.x = float(right);
+        if (p.y < float(top))
+            p.y = float(top);
+        if (p.y > float(bottom))
+            p.y = float(bottom);
+    }
+    void Constrain(QuorlPoint<int>& p) const
+    {
+        if (p.x < int(left))
+            p.x = int(left);
+        if (p.x > int(right))
+            p.x = int(right);
+        if (p.y < int(top))
+            p.y = int(top);
+        if (p.y > int(bottom))
+            p.y = int(bottom);
+    }
+};
+
+} // namespace quorl
