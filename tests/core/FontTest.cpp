@@ -460,10 +460,10 @@ TEST_F(FontLayout, DecorationsRaiseThreeRowsToAtLeast100_255_100)
     };
     // Underline on the baseline, strike-through at three fifths of it.
     Case const cases[] = {
-        {20, Font::kUnderline, 19},
-        {20, Font::kStrikeThrough, 19 * 3 / 5},
-        {13, Font::kUnderline, 12},
-        {13, Font::kStrikeThrough, 12 * 3 / 5},
+        {kSize, Font::kUnderline, kBaseline},
+        {kSize, Font::kStrikeThrough, kBaseline * 3 / 5},
+        {13, Font::kUnderline, 13 - 1},
+        {13, Font::kStrikeThrough, (13 - 1) * 3 / 5},
     };
     for (Case const& c : cases)
     {
