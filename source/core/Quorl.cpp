@@ -1,6 +1,7 @@
 #include "core/Quorl.h"
 
 #include "core/Clock.h"
+#include "core/Font.h"
 #include "game/GameClock.h"
 
 #include <chrono>
@@ -66,6 +67,7 @@ void Quorl::LoadConfig()
 
 void Quorl::Init()
 {
+    Font::Init();
     s_gameClock = new GameClock();
 }
 
@@ -249,6 +251,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;
     Clock::Shutdown();
