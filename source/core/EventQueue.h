@@ -53,8 +53,8 @@ private:
 
     using Calls = std::vector<boost::function<void()>>;
 
-    Calls m_calls[2];  // the first goes with half A, the second with half B
-    Calls* m_filling;  // the vector being filled
+    Calls m_calls[2]; // the first goes with half A, the second with half B
+    Calls* m_filling; // the vector being filled
     alignas(std::max_align_t) unsigned char m_area[kAreaSize];
     unsigned char* m_halfStart[2];
     int m_half = 0;        // the half being filled

@@ -99,8 +99,7 @@ struct EventRemoveTopmostLayerArgListType
     std::uint32_t word = 0;
 };
 template <>
-struct ChannelKind<EventRemoveTopmostLayerArgListType>
-    : ChannelTraits<DispatchKind::SafeDispatcher>
+struct ChannelKind<EventRemoveTopmostLayerArgListType> : ChannelTraits<DispatchKind::SafeDispatcher>
 {
 };
 
@@ -157,9 +156,7 @@ struct ChannelKind<EventSetNextScreenArgListType> : ChannelTraits<DispatchKind::
 // Loads the named resource layer. Immediate.
 struct EventLoadResourcesArgListType
 {
-    explicit EventLoadResourcesArgListType(std::string name) : resourceLayerName(std::move(name))
-    {
-    }
+    explicit EventLoadResourcesArgListType(std::string name) : resourceLayerName(std::move(name)) {}
 
     std::string resourceLayerName;
 };

@@ -76,45 +76,47 @@ template <typename D> Outcome RunCase(Does what)
     F const four = [&](Rec const&) { out.calls += '4'; };
     F const five = [&](Rec const&) { out.calls += '5'; };
     d.AddListener([&](Rec const&) { out.calls += '1'; });
-    d.AddListener([&](Rec const& r) {
-        out.calls += '2';
-        if (pass != 0)
-            return;
-        ++twoCalls;
-        switch (what)
+    d.AddListener(
+        [&](Rec const& r)
         {
-        case Does::Nothing:
-            break;
-        case Does::Adds:
-            out.ids.push_back(d.AddListener(four));
-            break;
-        case Does::RemovesLater:
-            d.RemoveListener(3);
-            break;
-        case Does::RemovesItself:
-            d.RemoveListener(2);
-            break;
-        case Does::RemovesEarlier:
-            d.RemoveListener(1);
-            break;
-        case Does::Nests:
-            if (twoCalls == 1)
-                d.Dispatch(r);
-            break;
-        case Does::NestsRemovesAndAdds:
-            if (twoCalls == 1)
+            out.calls += '2';
+            if (pass != 0)
+                return;
+            ++twoCalls;
+            switch (what)
             {
-                d.Dispatch(r);
-                out.ids.push_back(d.AddListener(five)); // still inside the outer pass
-            }
-            else
-            {
-                d.RemoveListener(3);
+            case Does::Nothing:
+                break;
+            case Does::Adds:
                 out.ids.push_back(d.AddListener(four));
+                break;
+            case Does::RemovesLater:
+                d.RemoveListener(3);
+                break;
+            case Does::RemovesItself:
+                d.RemoveListener(2);
+                break;
+            case Does::RemovesEarlier:
+                d.RemoveListener(1);
+                break;
+            case Does::Nests:
+                if (twoCalls == 1)
+                    d.Dispatch(r);
+                break;
+            case Does::NestsRemovesAndAdds:
+                if (twoCalls == 1)
+                {
+                    d.Dispatch(r);
+                    out.ids.push_back(d.AddListener(five)); // still inside the outer pass
+                }
+                else
+                {
+                    d.RemoveListener(3);
+                    out.ids.push_back(d.AddListener(four));
+                }
+                break;
             }
-            break;
-        }
-    });
+        });
     d.AddListener([&](Rec const&) { out.calls += '3'; });
     d.Dispatch(Rec());
     out.calls += '/';
@@ -158,8 +160,8 @@ TEST(EventDispatcher, ReentrantListenersTable)
     for (Case const& c : cases)
     {
         Outcome const out = c.safe ? RunCase<Safe>(c.what) : RunCase<Plain>(c.what);
-        SCOPED_TRACE(::testing::Message() << (c.safe ? "safe" : "plain") << " case "
-                                          << int(c.what));
+        SCOPED_TRACE(::testing::Message()
+                     << (c.safe ? "safe" : "plain") << " case " << int(c.what));
         EXPECT_EQ(c.calls, out.calls);
         EXPECT_EQ(c.ids, out.ids);
         EXPECT_EQ(c.nextId, out.nextId);
@@ -291,8 +293,7 @@ TEST(StaticEventListener, RegistersOnceOnRequestAndIsRemovedAtExit)
 static_assert(!std::is_copy_constructible<
               quorl::EventListener<Owner<quorl::Event<PlainRec, quorl::Dispatcher>>,
                                    quorl::Event<PlainRec, quorl::Dispatcher>>>::value);
-static_assert(!std::is_copy_assignable<
-              quorl::StaticEventListener<StaticOwner, quorl::Event<SafeRec, quorl::SafeDispatcher>>>::
-                  value);
+static_assert(!std::is_copy_assignable<quorl::StaticEventListener<
+                  StaticOwner, quorl::Event<SafeRec, quorl::SafeDispatcher>>>::value);
 
 } // namespace

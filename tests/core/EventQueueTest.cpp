@@ -1,6 +1,6 @@
 // The event queue: order across channels, the two halves, record placement and lifetime.
-#include "core/Event.h"
 #include "core/EventQueue.h"
+#include "core/Event.h"
 #include "core/EventRecords.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +70,16 @@ Counted MakeCounted(int value)
 TEST(EventQueue, RunsInQueueOrderAcrossChannelsAndLaterQueuesWait)
 {
     std::vector<std::string> log;
-    CountedEvent::AddListener([&](Counted const& c) {
-        log.push_back("c" + std::to_string(c.value));
-        if (c.value == 2) // queued while the queue runs: waits for the next run
-            OtherEvent::Queue(Other{9});
-    });
+    CountedEvent::AddListener(
+        [&](Counted const& c)
+        {
+            log.push_back("c" + std::to_string(c.value));
+            if (c.value == 2) // queued while the queue runs: waits for the next run
+                OtherEvent::Queue(Other{9});
+        });
     OtherEvent::AddListener([&](Other const& o) { log.push_back("o" + std::to_string(o.value)); });
-    ScreenEvent::AddListener(
-        [&](quorl::EventSetScreenArgListType const& e) { log.push_back(e.screenName); });
+    ScreenEvent::AddListener([&](quorl::EventSetScreenArgListType const& e)
+                             { log.push_back(e.screenName); });
 
     CountedEvent::Queue(MakeCounted(1));
     OtherEvent::Queue(Other{1});
@@ -124,10 +126,12 @@ TEST(EventQueue, StringRecordsArriveIntact)
     std::string const screen(100, 's');
     std::string const list = "list with a name well beyond the small-string size";
     std::vector<std::string> seen;
-    TopmostEvent::AddListener([&](quorl::EventSetTopmostScreenArgListType const& e) {
-        seen.push_back(e.screenName);
-        seen.push_back(e.actionListName);
-    });
+    TopmostEvent::AddListener(
+        [&](quorl::EventSetTopmostScreenArgListType const& e)
+        {
+            seen.push_back(e.screenName);
+            seen.push_back(e.actionListName);
+        });
     {
         quorl::EventSetTopmostScreenArgListType record(screen, list);
         TopmostEvent::Queue(record);
@@ -158,9 +162,8 @@ TEST(EventQueue, RecordsTakeTheirAlignedSize)
 
     // A record holding a string starts at its own alignment after a 4-byte record.
     std::uintptr_t address = 0;
-    ScreenEvent::AddListener([&](quorl::EventSetScreenArgListType const& e) {
-        address = reinterpret_cast<std::uintptr_t>(&e);
-    });
+    ScreenEvent::AddListener([&](quorl::EventSetScreenArgListType const& e)
+                             { address = reinterpret_cast<std::uintptr_t>(&e); });
     std::size_t const before = Queue().BytesUsed();
     ASSERT_EQ(0u, before % 8);
     WordEvent::Queue(quorl::EventRemoveTopLayerArgListType());
@@ -179,10 +182,12 @@ TEST(EventQueue, OverflowPastOneHalfKeepsEveryRecordInOrder)
     std::vector<int> order;
     std::vector<std::string> names;
     CountedEvent::AddListener([&](Counted const& c) { order.push_back(c.value); });
-    ScreenEvent::AddListener([&](quorl::EventSetScreenArgListType const& e) {
-        order.push_back(-1);
-        names.push_back(e.screenName);
-    });
+    ScreenEvent::AddListener(
+        [&](quorl::EventSetScreenArgListType const& e)
+        {
+            order.push_back(-1);
+            names.push_back(e.screenName);
+        });
     std::vector<int> expected;
     for (int i = 0; i < kRecords; ++i)
     {

@@ -1,9 +1,11 @@
 // The records' delivery rules and what the core class raises and listens to.
+#include "core/EventRecords.h"
 #include "core/Event.h"
 #include "core/EventQueue.h"
-#include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "game/GameClock.h"
 #include "game/Registration.h"
+#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,8 @@ TEST(EventRecords, AppFocusIsDispatchedAfterTheFlagIsStored)
 {
     std::vector<std::pair<bool, bool>> seen; // (record, stored flag)
     Event<EventAppFocusArgListType, SafeDispatcher>::AddListener(
-        [&](EventAppFocusArgListType const& e) { seen.emplace_back(e.hasFocus, Quorl::s_hasFocus); });
+        [&](EventAppFocusArgListType const& e)
+        { seen.emplace_back(e.hasFocus, Quorl::s_hasFocus); });
     Quorl::SetHasFocus(true);
     Quorl::SetHasFocus(false);
     EXPECT_EQ((std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}), seen);
@@ -69,21 +72,27 @@ TEST(EventRecords, LayerTransitionDropsTheKeyboardFocusSilently)
     EXPECT_EQ(nullptr, Quorl::s_keyboardFocus);
 }
 
-TEST(EventRecords, QueuedEventsRunInTheTickAfterTheGameClock)
+TEST(EventRecords, QueuedEventsRunInTheNextTickAfterTheGameClockStep)
 {
+    using RemoveTop = Event<EventRemoveTopLayerArgListType, SafeDispatcher>;
+    test::FakeTime time;
     Quorl::Init();
-    std::vector<unsigned> seen;
-    Event<EventRemoveTopLayerArgListType, SafeDispatcher>::AddListener(
-        [&](EventRemoveTopLayerArgListType const&) { seen.push_back(Quorl::s_frameCount); });
-    unsigned const frame = Quorl::s_frameCount;
-    Event<EventRemoveTopLayerArgListType, SafeDispatcher>::Queue(EventRemoveTopLayerArgListType());
+    Quorl::Tick();
+    std::vector<std::pair<unsigned, unsigned>> seen; // (frame, game time)
+    RemoveTop::AddListener(
+        [&](EventRemoveTopLayerArgListType const&)
+        { seen.emplace_back(Quorl::s_frameCount, Quorl::s_gameClock->GetTime()); });
+    // A 100 ms limit, 250 ms late: only the clock's own step stops it at exactly 100.
+    Quorl::s_gameClock->SetTotalTime(100, 0, nullptr, true);
+    time.Advance(250);
+    RemoveTop::Queue(EventRemoveTopLayerArgListType());
     EXPECT_TRUE(seen.empty());
     Quorl::Tick();
-    EXPECT_EQ(std::vector<unsigned>{frame + 1}, seen);
+    EXPECT_EQ((std::vector<std::pair<unsigned, unsigned>>{{2, 100}}), seen);
     Quorl::Shutdown();
 
     // Without a game clock the tick does nothing, and queued events wait.
-    Event<EventRemoveTopLayerArgListType, SafeDispatcher>::Queue(EventRemoveTopLayerArgListType());
+    RemoveTop::Queue(EventRemoveTopLayerArgListType());
     Quorl::Tick();
     EXPECT_EQ(1u, seen.size());
     Quorl::Init();

@@ -36,10 +36,9 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
 
     // A listener added afterwards, as a profile section's, runs after all of them.
     bool focusWhenCalled = true;
-    unsigned const later = TransitionEvent::AddListener(
-        [&](EventLayerTransitionArgListType const&) {
-            focusWhenCalled = Quorl::s_keyboardFocus != nullptr;
-        });
+    unsigned const later =
+        TransitionEvent::AddListener([&](EventLayerTransitionArgListType const&)
+                                     { focusWhenCalled = Quorl::s_keyboardFocus != nullptr; });
     EXPECT_GT(later, ids.back());
     Quorl::s_keyboardFocus = reinterpret_cast<Sprite*>(std::uintptr_t(0x1000));
     TransitionEvent::Dispatch(EventLayerTransitionArgListType());
