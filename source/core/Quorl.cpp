@@ -4,6 +4,7 @@
 #include "core/Event.h"
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
+#include "core/Font.h"
 #include "game/GameClock.h"
 
 #include <chrono>
@@ -75,6 +76,7 @@ void Quorl::LoadConfig()
 
 void Quorl::Init()
 {
+    Font::Init();
     s_gameClock = new GameClock();
 }
 
@@ -277,6 +279,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;
     Clock::Shutdown();
