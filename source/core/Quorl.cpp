@@ -6,6 +6,8 @@
 #include "core/EventRecords.h"
 #include "core/Font.h"
 #include "game/GameClock.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 #include <chrono>
 #include <cmath>
@@ -88,12 +90,14 @@ void Quorl::Tick()
     UpdateSystemTime();
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
+    Layer::Tick();
 }
 
 void Quorl::Render()
 {
-    // Layers, bars, cursor and the lost-focus overlay are drawn here once the renderer and
-    // the scene graph exist.
+    Layer::DrawAll();
+    // The bars, the cursor and the lost-focus overlay are drawn here once the renderer and
+    // the cursor exist.
 }
 
 void Quorl::MouseMove(QuorlPoint<int> const& point)
@@ -124,7 +128,23 @@ void Quorl::PressEnter() {}
 
 void Quorl::PressEscape() {}
 
-void Quorl::PressKey(wchar_t) {}
+void Quorl::PressKey(wchar_t ch)
+{
+    if (s_keyboardFocus)
+        s_keyboardFocus->PressKey(ch);
+    // Otherwise the missed-key action list runs here once action lists run.
+}
+
+void Quorl::SetKeyboardFocus(Sprite* sprite)
+{
+    if (sprite == s_keyboardFocus)
+        return;
+    if (Sprite* const old = s_keyboardFocus)
+        old->ClearKeyboardFocus();
+    s_keyboardFocus = sprite;
+    if (sprite)
+        sprite->SetKeyboardFocus();
+}
 
 void Quorl::SetHasFocus(bool flag)
 {
@@ -279,6 +299,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Layer::Shutdown();
     Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;

@@ -202,7 +202,7 @@ void Sprite::ActivateGestureListener(std::string const&, Layer*)
         return;
 }
 
-void Sprite::SetActionSet(SharedPtr<ActionSet> const& actionSet)
+void Sprite::SetActionSet(SharedPtr<ActionSet> actionSet)
 {
     m_actionSet = actionSet.StrongCopy();
 }
@@ -287,7 +287,7 @@ void Sprite::ReadTexture(char const* folder, XmlNode const* node, TextureData& i
     path += folder ? folder : "";
     path += '/';
     path += name;
-    image.texture = Texture::Get(path.c_str(), false);
+    image.texture = Texture::Get(path, false);
 }
 
 void Sprite::ReadTextureData(Layer* layer, char const* folder, XmlNode const* node,

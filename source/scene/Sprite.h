@@ -220,7 +220,8 @@ public:
     masks::Mask const* GetMask(std::size_t index) const;
 
     SharedPtr<ActionSet> const& GetActionSet() const { return m_actionSet; }
-    void SetActionSet(SharedPtr<ActionSet> const& actionSet);
+    // Holds a strong member of the set.
+    void SetActionSet(SharedPtr<ActionSet> actionSet);
     // When both are alive, the action set's listeners run on them instead of on this sprite.
     void SetActionTarget(Layer* layer, Sprite* sprite);
     Layer* GetActionTargetLayer() const { return m_actionTargetLayer.Get(); }
