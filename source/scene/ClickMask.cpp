@@ -115,9 +115,9 @@ void Grow(Mask& mask, std::int64_t w, std::int64_t h)
         Expand(mask, w, h);
 }
 
-bool BuildGlowMap(TextureBits const& src, std::int64_t left, std::int64_t top,
-                  std::int64_t spanX, std::int64_t spanY, bool solid,
-                  std::vector<unsigned char>& map, unsigned& W, unsigned& H)
+bool BuildGlowMap(TextureBits const& src, std::int64_t left, std::int64_t top, std::int64_t spanX,
+                  std::int64_t spanY, bool solid, std::vector<unsigned char>& map, unsigned& W,
+                  unsigned& H)
 {
     map.clear();
     std::int64_t const mw = std::max<std::int64_t>(spanX, 0) + 10;

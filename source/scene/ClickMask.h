@@ -66,8 +66,8 @@ void Grow(Mask& mask, std::int64_t w, std::int64_t h);
 // with 255; then rings of 200, 150, 100 and 50 grow around them, one pass each. Without
 // `solid` the seeds are cleared again, leaving only the rings. Returns false (map emptied,
 // W and H still set) when W or H exceeds 512.
-bool BuildGlowMap(TextureBits const& src, std::int64_t left, std::int64_t top,
-                  std::int64_t spanX, std::int64_t spanY, bool solid, std::vector<unsigned char>& map,
-                  unsigned& W, unsigned& H);
+bool BuildGlowMap(TextureBits const& src, std::int64_t left, std::int64_t top, std::int64_t spanX,
+                  std::int64_t spanY, bool solid, std::vector<unsigned char>& map, unsigned& W,
+                  unsigned& H);
 
 } // namespace quorl::masks

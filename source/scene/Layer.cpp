@@ -314,7 +314,8 @@ template <typename T>
 SharedPtr<T> Layer::Find(std::map<std::string, SharedPtr<T>> Layer::*entries,
                          std::string const& name, Layer* start, Layer** outLayer)
 {
-    auto const own = [&](Layer* layer) {
+    auto const own = [&](Layer* layer)
+    {
         auto const it = (layer->*entries).find(name);
         return it == (layer->*entries).end() ? SharedPtr<T>() : it->second.StrongCopy();
     };
@@ -368,8 +369,7 @@ SharedPtr<T> Layer::FindResource(std::map<std::string, SharedPtr<T>> Layer::*ent
     return SharedPtr<T>();
 }
 
-SharedPtr<ActionList> Layer::FindActionList(std::string const& name, Layer* start,
-                                            Layer** outLayer)
+SharedPtr<ActionList> Layer::FindActionList(std::string const& name, Layer* start, Layer** outLayer)
 {
     return Find(&Layer::m_actionLists, name, start, outLayer);
 }
@@ -588,8 +588,7 @@ Layer::SolveDisplayMove Layer::ChooseSolveDisplayMove(unsigned pages, unsigned t
         move.page = 0; // also below the initial count: items can become unsolved again
     else
     {
-        float const share =
-            float(solved - initially) / float(total - initially) * float(last);
+        float const share = float(solved - initially) / float(total - initially) * float(last);
         move.page = share >= float(last) ? last : unsigned(share);
     }
     return move;

@@ -119,8 +119,7 @@ public:
     static SharedPtr<ActionSet> FindActionSet(std::string const& name, Layer* start,
                                               Layer** outLayer);
     // The resource layers from last to first, then the game data.
-    static SharedPtr<ActionList> FindResourceActionList(std::string const& name,
-                                                        Layer** outLayer);
+    static SharedPtr<ActionList> FindResourceActionList(std::string const& name, Layer** outLayer);
     static SharedPtr<ActionSet> FindResourceActionSet(std::string const& name, Layer** outLayer);
 
     // --- Per layer ----------------------------------------------------------------------------
@@ -190,8 +189,7 @@ public:
     }
     template <typename R> static R TransformRectFromDisplay(R const& rect, Layer const* layer)
     {
-        return layer ? ScaleRect(rect, layer->m_layerPerDisplayX, layer->m_layerPerDisplayY)
-                     : rect;
+        return layer ? ScaleRect(rect, layer->m_layerPerDisplayX, layer->m_layerPerDisplayY) : rect;
     }
     template <typename P> static P TransformPointToDisplay(P const& point, Layer const* layer)
     {
@@ -200,12 +198,12 @@ public:
     }
     template <typename R> static R TransformRectToDisplay(R const& rect, Layer const* layer)
     {
-        return layer ? ScaleRect(rect, layer->m_displayPerLayerX, layer->m_displayPerLayerY)
-                     : rect;
+        return layer ? ScaleRect(rect, layer->m_displayPerLayerX, layer->m_displayPerLayerY) : rect;
     }
     // From `from`'s units into `to`'s: by from's display-per-layer times to's
     // layer-per-display factor. Unchanged when either is null.
-    template <typename P> static P TransformPoint(P const& point, Layer const* from, Layer const* to)
+    template <typename P>
+    static P TransformPoint(P const& point, Layer const* from, Layer const* to)
     {
         if (!from || !to)
             return point;
@@ -245,18 +243,18 @@ public:
         Kind kind = kNone;
         unsigned page = 0;
     };
-    static SolveDisplayMove ChooseSolveDisplayMove(unsigned pages, unsigned total,
-                                                   unsigned solved, unsigned initiallySolved);
+    static SolveDisplayMove ChooseSolveDisplayMove(unsigned pages, unsigned total, unsigned solved,
+                                                   unsigned initiallySolved);
 
     // --- Statics ------------------------------------------------------------------------------
     static std::vector<Layer*> s_layers;         // the stack; element 0 is the bottom; owned
     static Layer* s_topmostLayer;                // the locked topmost layer; owned; or null
     static bool s_floatingTopLayer;              // the top layer stays on top
     static std::vector<Layer*> s_resourceLayers; // in order of addition; owned; never drawn
-    static std::map<std::string, Character*> s_characters; // by name; they live on the stack
+    static std::map<std::string, Character*> s_characters;  // by name; they live on the stack
     static SharedPtr<ActionList> s_solveActions;            // run once when all are solved
     static SharedPtr<ActionList> s_checkAllSolveStatesHook; // run at every check's start
-    static LivePtr<sprites::Flipbook> s_solveDisplay; // shows the progress summed over all
+    static LivePtr<sprites::Flipbook> s_solveDisplay;       // shows the progress summed over all
     // Mouse routing state.
     static bool s_mouseDown;
     static Layer* s_overLayer;
@@ -295,7 +293,8 @@ private:
     static SharedPtr<T> FindResource(std::map<std::string, SharedPtr<T>> Layer::*entries,
                                      std::string const& name, Layer** outLayer);
 
-    EventListener<Layer, Event<EventUpdateDisplaySizeArgListType, Dispatcher>> m_displaySizeListener;
+    EventListener<Layer, Event<EventUpdateDisplaySizeArgListType, Dispatcher>>
+        m_displaySizeListener;
     std::string m_name;
     unsigned m_width = 0;
     unsigned m_height = 0;

@@ -35,8 +35,7 @@ masks::TextureBits BitsOf(Texture const* texture)
 
 } // namespace
 
-Sprite::Sprite(Layer* layer, char const*, XmlNode const* node, Clock const* clock)
-    : m_clock(clock)
+Sprite::Sprite(Layer* layer, char const*, XmlNode const* node, Clock const* clock) : m_clock(clock)
 {
     if (!node)
         return;
@@ -251,9 +250,8 @@ void Sprite::SetBounds(QuorlRect<int> const& bounds, unsigned long count)
 {
     ClearMasks();
     m_bounds = bounds;
-    m_center = QuorlPoint<float>(
-        float((double(bounds.left) + double(bounds.right)) * 0.5),
-        float((double(bounds.top) + double(bounds.bottom)) * 0.5));
+    m_center = QuorlPoint<float>(float((double(bounds.left) + double(bounds.right)) * 0.5),
+                                 float((double(bounds.top) + double(bounds.bottom)) * 0.5));
     m_masks.assign(count, masks::Mask(masks::ByteCount(MaskWidth(), MaskHeight()), 0));
 }
 
@@ -401,9 +399,9 @@ bool Sprite::HitTest(QuorlPoint<int> const& point)
     // hit only while the cursor is in it.
     if (!PerformHitTest(point))
         return false;
-    m_hitOffset = QuorlPoint<int>(
-        TruncateToInt(double(point.x) - double(TruncateToInt(m_center.x))),
-        TruncateToInt(double(point.y) - double(TruncateToInt(m_center.y))));
+    m_hitOffset =
+        QuorlPoint<int>(TruncateToInt(double(point.x) - double(TruncateToInt(m_center.x))),
+                        TruncateToInt(double(point.y) - double(TruncateToInt(m_center.y))));
     return true;
 }
 

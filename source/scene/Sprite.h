@@ -61,8 +61,8 @@ public:
     // One image of a sprite type.
     struct TextureData
     {
-        SharedPtr<Texture> texture;   // empty when none or when it failed to load
-        QuorlPoint<float> offset;     // the position read from XML, then the offset from the centre
+        SharedPtr<Texture> texture; // empty when none or when it failed to load
+        QuorlPoint<float> offset;   // the position read from XML, then the offset from the centre
         QuorlRect<unsigned> sourceRect; // in texels, right and bottom inclusive
     };
 

@@ -64,7 +64,8 @@ void RegisterSpriteClasses()
     Sprite::RegisterSpriteClass("button", nullptr);
     Sprite::RegisterSpriteClass("flipbook", nullptr);
     Sprite::RegisterSpriteClass("marker", nullptr);
-    sprites::Static::s_classID = Sprite::RegisterSpriteClass("static", &sprites::Static::MakeStatic);
+    sprites::Static::s_classID =
+        Sprite::RegisterSpriteClass("static", &sprites::Static::MakeStatic);
     Sprite::RegisterSpriteClass("string", nullptr);
 }
 

@@ -39,15 +39,17 @@ class DestroyRecorder
 {
 public:
     DestroyRecorder()
-        : m_id(DestroyingLayer::AddListener([this](EventDestroyingLayerArgListType const& e) {
-              names += e.layer->GetName();
-              alive = alive && e.layer->GetLifeline().IsAlive();
-              for (Layer* l : Layer::s_layers)
-                  offStack = offStack && l != e.layer;
-              for (Layer* l : Layer::s_resourceLayers)
-                  offStack = offStack && l != e.layer;
-              offStack = offStack && Layer::s_topmostLayer != e.layer;
-          }))
+        : m_id(DestroyingLayer::AddListener(
+              [this](EventDestroyingLayerArgListType const& e)
+              {
+                  names += e.layer->GetName();
+                  alive = alive && e.layer->GetLifeline().IsAlive();
+                  for (Layer* l : Layer::s_layers)
+                      offStack = offStack && l != e.layer;
+                  for (Layer* l : Layer::s_resourceLayers)
+                      offStack = offStack && l != e.layer;
+                  offStack = offStack && Layer::s_topmostLayer != e.layer;
+              }))
     {
     }
     ~DestroyRecorder() { DestroyingLayer::RemoveListener(m_id); }
@@ -158,10 +160,12 @@ TEST_F(LayerStack, RemoveAllLayersEmptiesTheSolveActionsThenAnnouncesTheTransiti
     DestroyRecorder destroyed;
     bool solveActionsAtTransition = true;
     std::string stackAtTransition;
-    unsigned const id = LayerTransition::AddListener([&](EventLayerTransitionArgListType const&) {
-        solveActionsAtTransition = bool(Layer::s_solveActions);
-        stackAtTransition = StackNames();
-    });
+    unsigned const id = LayerTransition::AddListener(
+        [&](EventLayerTransitionArgListType const&)
+        {
+            solveActionsAtTransition = bool(Layer::s_solveActions);
+            stackAtTransition = StackNames();
+        });
     Layer::s_solveActions = NewList();
     Layer::AddLayer(new Layer("T"));
     Layer::LockTopmostLayer();
@@ -265,12 +269,8 @@ TEST_F(LayerStack, FindActionListOrder)
         Layer* layer;
         std::vector<std::string> names;
     } const holders[] = {
-        {T, {"all", "tr"}},
-        {A, {"all", "ab", "a", "ar"}},
-        {B, {"all", "ab", "bc"}},
-        {C, {"all", "bc"}},
-        {R1, {"all", "ar", "tr", "r"}},
-        {R2, {"all", "r"}},
+        {T, {"all", "tr"}}, {A, {"all", "ab", "a", "ar"}},  {B, {"all", "ab", "bc"}},
+        {C, {"all", "bc"}}, {R1, {"all", "ar", "tr", "r"}}, {R2, {"all", "r"}},
     };
     for (Holder const& h : holders)
         for (std::string const& name : h.names)
@@ -285,10 +285,10 @@ TEST_F(LayerStack, FindActionListOrder)
         Layer* start;
         Layer* expected; // null: not found (the game data's answer)
     } const cases[] = {
-        {"all", nullptr, T},  {"all", T, T},     {"all", C, C},      {"all", A, A},
-        {"all", R1, R2},      {"bc", nullptr, C}, {"ab", C, B},       {"a", B, A},
-        {"bc", A, nullptr},   {"ar", B, A},      {"ar", T, R1},      {"tr", C, R1},
-        {"tr", nullptr, T},   {"r", A, R2},      {"ab", T, nullptr}, {"none", nullptr, nullptr},
+        {"all", nullptr, T}, {"all", T, T},      {"all", C, C},      {"all", A, A},
+        {"all", R1, R2},     {"bc", nullptr, C}, {"ab", C, B},       {"a", B, A},
+        {"bc", A, nullptr},  {"ar", B, A},       {"ar", T, R1},      {"tr", C, R1},
+        {"tr", nullptr, T},  {"r", A, R2},       {"ab", T, nullptr}, {"none", nullptr, nullptr},
     };
     for (Case const& c : cases)
     {
@@ -388,10 +388,12 @@ TEST_F(LayerStack, SetVisibleAnnouncesTheItemListUpdate)
     int updates = 0;
     bool visibleWhenAnnounced = true;
     using UpdateItemList = Event<EventUpdateItemListArgListType, SafeDispatcher>;
-    unsigned const id = UpdateItemList::AddListener([&](EventUpdateItemListArgListType const&) {
-        ++updates;
-        visibleWhenAnnounced = layer.IsVisible();
-    });
+    unsigned const id = UpdateItemList::AddListener(
+        [&](EventUpdateItemListArgListType const&)
+        {
+            ++updates;
+            visibleWhenAnnounced = layer.IsVisible();
+        });
     layer.SetVisible(false);
     UpdateItemList::RemoveListener(id);
     EXPECT_EQ(1, updates);
@@ -442,7 +444,8 @@ TEST_F(LayerStack, Transforms)
               Layer::TransformPointFromDisplay(QuorlPoint<int>(-101, -75), &a));
     EXPECT_EQ(QuorlPoint<float>(50.5f, 37.5f),
               Layer::TransformPointFromDisplay(QuorlPoint<float>(101, 75), &a));
-    EXPECT_EQ(QuorlPoint<int>(202, 150), Layer::TransformPointToDisplay(QuorlPoint<int>(101, 75), &a));
+    EXPECT_EQ(QuorlPoint<int>(202, 150),
+              Layer::TransformPointToDisplay(QuorlPoint<int>(101, 75), &a));
     EXPECT_EQ(QuorlRect<int>(2, 8, 4, 10),
               Layer::TransformRectToDisplay(QuorlRect<int>(1, 4, 2, 5), &a));
     EXPECT_EQ(QuorlRect<float>(0.5f, 2.0f, 1.0f, 2.5f),
@@ -473,7 +476,8 @@ TEST_F(LayerStack, CalculateMovementCarriesTheTargetIntoThisLayer)
 TEST_F(LayerStack, TickWalksTopmostThenTheStackFromTheBottom)
 {
     std::string order;
-    auto addTicking = [&](std::string const& name) {
+    auto addTicking = [&](std::string const& name)
+    {
         Layer* layer = new Layer(name);
         TestSprite* sprite = new TestSprite();
         sprite->onTick = [&order, name](TestSprite*) { order += name; };
@@ -491,7 +495,8 @@ TEST_F(LayerStack, TickWalksTopmostThenTheStackFromTheBottom)
     // A layer pushed during the walk is ticked in the same pass.
     order.clear();
     TestSprite* pusher = static_cast<TestSprite*>(Layer::s_layers[0]->GetSprites()[0]);
-    pusher->onTick = [&](TestSprite*) {
+    pusher->onTick = [&](TestSprite*)
+    {
         order += "A";
         if (Layer::s_layers.size() == 2)
             Layer::AddLayer(addTicking("C"));
@@ -544,7 +549,8 @@ TEST_F(LayerStack, TickSurvivesTheTopmostLayerReplacingTheStack)
     int ticksOfB = 0;
     Layer* t = new Layer("T");
     TestSprite* replacer = new TestSprite();
-    replacer->onTick = [&](TestSprite*) {
+    replacer->onTick = [&](TestSprite*)
+    {
         if (StackNames() == "AB")
         {
             Layer::RemoveAllLayers();
@@ -734,7 +740,7 @@ TEST(SolveDisplay, ChoiceTable)
         Move::Kind kind;
         unsigned page;
     } const cases[] = {
-        {5, 10, 7, 4, Move::kPlayToPage, 2},       // the example: (3 / 6) × 4
+        {5, 10, 7, 4, Move::kPlayToPage, 2},        // the example: (3 / 6) × 4
         {5, 10, 7, 0xFFFFFFFF, Move::kGotoPage, 0}, // no initial count
         {5, 10, 10, 10, Move::kGotoPage, 4},        // initially = total
         {5, 10, 3, 12, Move::kGotoPage, 4},         // initially above total
@@ -742,19 +748,19 @@ TEST(SolveDisplay, ChoiceTable)
         {5, 10, 4, 4, Move::kPlayToPage, 0},        // solved = initially
         {5, 10, 2, 4, Move::kPlayToPage, 0},        // items became unsolved again
         {5, 10, 0, 4, Move::kPlayToPage, 0},
-        {5, 10, 9, 0, Move::kPlayToPage, 3},        // 0.9 × 4 = 3.6
-        {5, 10, 12, 0, Move::kPlayToPage, 4},       // more than the total: at most the last
+        {5, 10, 9, 0, Move::kPlayToPage, 3},  // 0.9 × 4 = 3.6
+        {5, 10, 12, 0, Move::kPlayToPage, 4}, // more than the total: at most the last
         {1, 10, 5, 0, Move::kPlayToPage, 0},
-        {0, 10, 7, 4, Move::kNone, 0},              // no pages
-        {5, 0, 0, 0, Move::kGotoPage, 4},           // nothing to solve
+        {0, 10, 7, 4, Move::kNone, 0},    // no pages
+        {5, 0, 0, 0, Move::kGotoPage, 4}, // nothing to solve
     };
     for (Case const& c : cases)
     {
         Move const move = Layer::ChooseSolveDisplayMove(c.pages, c.total, c.solved, c.initially);
-        EXPECT_EQ(c.kind, move.kind) << c.pages << " " << c.total << " " << c.solved << " "
-                                     << c.initially;
-        EXPECT_EQ(c.page, move.page) << c.pages << " " << c.total << " " << c.solved << " "
-                                     << c.initially;
+        EXPECT_EQ(c.kind, move.kind)
+            << c.pages << " " << c.total << " " << c.solved << " " << c.initially;
+        EXPECT_EQ(c.page, move.page)
+            << c.pages << " " << c.total << " " << c.solved << " " << c.initially;
     }
 }
 

@@ -77,8 +77,8 @@ TEST(SpriteRegistry, SixTagsInTheirOrderGetTheIdsFrom301)
 TEST(SpriteRegistry, ElementsWithoutAFactoryMakeNothing)
 {
     RegisterSpriteClasses();
-    for (char const* xml : {"<button/>", "<flipbook/>", "<marker/>", "<string/>", "<sprite/>",
-                            "<Static/>"})
+    for (char const* xml :
+         {"<button/>", "<flipbook/>", "<marker/>", "<string/>", "<sprite/>", "<Static/>"})
         EXPECT_FALSE(Make(xml, nullptr)) << xml;
     EXPECT_EQ(nullptr, Sprite::CreateSprite(nullptr, "L", nullptr, "x", nullptr));
 }
@@ -126,9 +126,9 @@ TEST_F(SpriteTypes, BaseAttributes)
     EXPECT_EQ(Sprite::kClickOnion, plain->GetClickMode());
     EXPECT_EQ(SpriteDrawData::kNormal, plain->GetRenderMode());
 
-    std::unique_ptr<Sprite> s = Make(
-        "<static hide=\"1\" red=\"255\" angle=\"90\" click_mode=\"bounds\" render_mode=\"additive\"/>",
-        nullptr);
+    std::unique_ptr<Sprite> s = Make("<static hide=\"1\" red=\"255\" angle=\"90\" "
+                                     "click_mode=\"bounds\" render_mode=\"additive\"/>",
+                                     nullptr);
     EXPECT_FALSE(s->IsVisible());
     EXPECT_EQ(0xFFFF0000u, s->GetColor());
     EXPECT_FLOAT_EQ(1.5707964f, s->GetAngle());
@@ -162,9 +162,9 @@ TEST_F(SpriteTypes, BackgroundSetsTheLayerSizeOneLessThanItsRect)
 
     // A missing image leaves it invisible too; with left and top the size is the span.
     Layer other("M");
-    std::unique_ptr<Sprite> missing = Make(
-        "<background image=\"nothing\" left=\"10\" right=\"110\" top=\"20\" bottom=\"70\"/>",
-        &other);
+    std::unique_ptr<Sprite> missing =
+        Make("<background image=\"nothing\" left=\"10\" right=\"110\" top=\"20\" bottom=\"70\"/>",
+             &other);
     EXPECT_FALSE(missing->IsVisible());
     EXPECT_EQ(99u, other.GetWidth());
     EXPECT_EQ(49u, other.GetHeight());
@@ -200,13 +200,14 @@ TEST_F(SpriteTypes, StaticMasksByClickMode)
         std::size_t masks;
         bool hitInside;
     } const cases[] = {
-        {"bounds", 0, true}, {"pixel", 1, false}, {"onion", 1, false}, {"", 1, false},
+        {"bounds", 0, true}, {"pixel", 1, false},  {"onion", 1, false}, {"", 1, false},
         {"first", 0, false}, {"updown", 0, false}, {"none", 0, false},
     };
     for (Case const& c : cases)
     {
-        std::string const xml = std::string("<static x=\"50\" y=\"40\" right=\"20\" bottom=\"10\"") +
-                                (*c.mode ? std::string(" click_mode=\"") + c.mode + "\"" : "") + "/>";
+        std::string const xml =
+            std::string("<static x=\"50\" y=\"40\" right=\"20\" bottom=\"10\"") +
+            (*c.mode ? std::string(" click_mode=\"") + c.mode + "\"" : "") + "/>";
         std::unique_ptr<Sprite> s = Make(xml, &layer);
         ASSERT_TRUE(s) << xml;
         EXPECT_EQ(305u, s->GetType());
@@ -236,8 +237,9 @@ TEST_F(SpriteTypes, StaticInACursorFileIgnoresItsPosition)
 TEST_F(SpriteTypes, StaticWithAnAbsentRectHasPointBoundsAndATinyMask)
 {
     Layer layer("L");
-    for (char const* xml : {"<static x=\"5\" y=\"7\" image=\"missing\"/>", "<static x=\"5\" y=\"7\"/>",
-                            "<static x=\"5\" y=\"7\" right=\"4294967295\" bottom=\"4294967295\"/>"})
+    for (char const* xml :
+         {"<static x=\"5\" y=\"7\" image=\"missing\"/>", "<static x=\"5\" y=\"7\"/>",
+          "<static x=\"5\" y=\"7\" right=\"4294967295\" bottom=\"4294967295\"/>"})
     {
         std::unique_ptr<Sprite> s = Make(xml, &layer);
         EXPECT_EQ(QuorlRect<int>(5, 5, 7, 7), s->GetBounds()) << xml;

@@ -82,9 +82,9 @@ TEST(Sprite, NormalizeAngle)
         float in;
         float out;
     } const cases[] = {
-        {-0.5f, 5.7831855f},   {13.0f, 0.43362904f}, {6.2831855f, 0.0f}, {-6.2831855f, 0.0f},
-        {0.0f, 0.0f},          {3.0f, 3.0f},         {inf, 0.0f},        {-inf, 0.0f},
-        {std::nanf(""), 0.0f},
+        {-0.5f, 5.7831855f}, {13.0f, 0.43362904f}, {6.2831855f, 0.0f},
+        {-6.2831855f, 0.0f}, {0.0f, 0.0f},         {3.0f, 3.0f},
+        {inf, 0.0f},         {-inf, 0.0f},         {std::nanf(""), 0.0f},
     };
     TestSprite sprite;
     for (Case const& c : cases)
@@ -102,8 +102,7 @@ TEST(Sprite, NormalizeAngle)
         EXPECT_LT(sprite.GetAngle(), 6.2831855f) << big;
         if (std::fabs(big) < 1e10f)
         {
-            EXPECT_NEAR(std::remainder(double(big) - double(sprite.GetAngle()),
-                                       double(6.2831855f)),
+            EXPECT_NEAR(std::remainder(double(big) - double(sprite.GetAngle()), double(6.2831855f)),
                         0.0, 1e-3)
                 << big;
         }
@@ -245,10 +244,12 @@ TEST_F(SpriteDrag, FollowsThePointLessTheHitOffsetInsideTheDragRect)
     EXPECT_EQ(QuorlPoint<int>(2, 3), sprite.GetHitOffset());
     sprite.SetDragRect(QuorlRect<int>(0, 100, 0, 50));
     int calls = 0;
-    sprite.SetDragCallback([&](Sprite* s) {
-        ++calls;
-        EXPECT_EQ(&sprite, s);
-    });
+    sprite.SetDragCallback(
+        [&](Sprite* s)
+        {
+            ++calls;
+            EXPECT_EQ(&sprite, s);
+        });
     sprite.Drag(nullptr, QuorlPoint<int>(42, 80));
     EXPECT_EQ(QuorlPoint<float>(40.0f, 50.0f), sprite.GetCenter());
     EXPECT_EQ(1, calls);
@@ -322,8 +323,8 @@ TEST(ClickMode, Keywords)
         char const* text;
         int mode;
     } const cases[] = {
-        {"bounds", 0}, {"first", 1},  {"firstlast", 2}, {"last", 3},   {"none", 4},
-        {"onion", 5},  {"pixel", 6},  {"updown", 7},    {"Pixel", 5},  {"", 5},
+        {"bounds", 0}, {"first", 1},  {"firstlast", 2}, {"last", 3},  {"none", 4},
+        {"onion", 5},  {"pixel", 6},  {"updown", 7},    {"Pixel", 5}, {"", 5},
         {nullptr, 5},  {"pixel ", 5}, {"bound", 5},
     };
     for (Case const& c : cases)
@@ -348,22 +349,22 @@ TEST(HitTest, GeometryAndMaskTable)
         float scale, aspect, angle;
         bool hit;
     } const cases[] = {
-        {4, 4, 1, 1, 0, true},         // reads mask pixel (5, 5)
-        {5, 4, 1, 1, 0, false},        // (6, 5)
-        {-1, 4, 1, 1, 0, true},        // column 0
-        {9, 4, 1, 1, 0, false},        // column 10: outside
-        {6, 4, 1, 1, 0, true},         // (7, 5)
-        {4, 4, 0.0005f, 1, 0, false},  // a scale near 0 never hits
+        {4, 4, 1, 1, 0, true},        // reads mask pixel (5, 5)
+        {5, 4, 1, 1, 0, false},       // (6, 5)
+        {-1, 4, 1, 1, 0, true},       // column 0
+        {9, 4, 1, 1, 0, false},       // column 10: outside
+        {6, 4, 1, 1, 0, true},        // (7, 5)
+        {4, 4, 0.0005f, 1, 0, false}, // a scale near 0 never hits
         {4, 4, -0.0005f, 1, 0, false},
-        {4, 4, 1, 0.0005f, 0, false},  // nor an aspect near 0
+        {4, 4, 1, 0.0005f, 0, false}, // nor an aspect near 0
         {4, 4, std::nanf(""), 1, 0, false},
-        {0, 4, -2, 1, 0, true},        // scale -2 mirrors through the centre: (7, 5)
-        {8, 4, -2, 1, 0, false},       // (3, 5)
+        {0, 4, -2, 1, 0, true},         // scale -2 mirrors through the centre: (7, 5)
+        {8, 4, -2, 1, 0, false},        // (3, 5)
         {4, 6, 1, 1, 1.5707964f, true}, // a quarter turn: (0, 2) from the centre reads (7, 5)
         {6, 4, 1, 1, 1.5707964f, false},
-        {5, 4, 1, 2, 0, true},         // aspect 2 halves x: int(1 / 2) = 0 reads (5, 5)
-        {7, 4, 1, 2, 0, false},        // int(3 / 2) = 1 reads (6, 5)
-        {8, 4, 1, 2, 0, true},         // int(4 / 2) = 2 reads (7, 5)
+        {5, 4, 1, 2, 0, true},  // aspect 2 halves x: int(1 / 2) = 0 reads (5, 5)
+        {7, 4, 1, 2, 0, false}, // int(3 / 2) = 1 reads (6, 5)
+        {8, 4, 1, 2, 0, true},  // int(4 / 2) = 2 reads (7, 5)
     };
     for (Case const& c : cases)
     {

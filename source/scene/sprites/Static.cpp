@@ -26,7 +26,8 @@ Static::Static(Layer* layer, char const* folder, XmlNode const* node, Clock cons
     FixTextureOffset(m_image);
 }
 
-Static::Static(Static const& other, Clock const* clock) : Sprite(other, clock), m_image(other.m_image)
+Static::Static(Static const& other, Clock const* clock)
+    : Sprite(other, clock), m_image(other.m_image)
 {
 }
 
