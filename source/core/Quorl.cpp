@@ -1,6 +1,8 @@
 #include "core/Quorl.h"
 
 #include "core/Clock.h"
+#include "core/Config.h"
+#include "core/XmlNode.h"
 #include "game/GameClock.h"
 
 #include <chrono>
@@ -61,7 +63,8 @@ unsigned RoundedUnsigned(float x)
 
 void Quorl::LoadConfig()
 {
-    // Configuration and the window title join here with their subsystems.
+    Config::Load();
+    // The window title from the string table joins here with the string table.
 }
 
 void Quorl::Init()
@@ -244,7 +247,8 @@ void Quorl::ResetTime()
 
 void Quorl::PreShutdown()
 {
-    // Profiles and then the configuration are saved here once they exist.
+    // The profiles are saved here, before the configuration, once they exist.
+    Config::Save();
 }
 
 void Quorl::Shutdown()
@@ -252,6 +256,7 @@ void Quorl::Shutdown()
     delete s_gameClock;
     s_gameClock = nullptr;
     Clock::Shutdown();
+    XmlNode::Shutdown();
 }
 
 } // namespace quorl
