@@ -55,6 +55,7 @@ std::vector<std::unique_ptr<char[]>> s_allocBuffers;
 std::uint16_t s_currentAllocBuffer = 0;
 std::uint16_t s_currentAllocOffset = 0;
 unsigned s_blockLimit = kMaxBlocks;
+char* s_currentBlock = nullptr; // the data of block s_currentAllocBuffer
 
 // Byte classes of the grammar. Separators inside tags are 0..32, and a byte of 128 or above
 // ends a name and counts as one. Names are the other bytes except '/' and '>'. An attribute
@@ -150,6 +151,7 @@ void PushAllocMark()
         QUORL_POISON(s_allocBuffers.back().get(), kBlockSize);
         s_currentAllocBuffer = 0;
         s_currentAllocOffset = 0;
+        s_currentBlock = s_allocBuffers[0].get();
     }
 }
 
@@ -160,30 +162,64 @@ void PopAllocMark(std::uint32_t mark)
     PoisonRange(mark, CurrentMark());
     s_currentAllocBuffer = std::uint16_t(mark >> 16);
     s_currentAllocOffset = std::uint16_t(mark & 0xFFFFu);
+    s_currentBlock = s_allocBuffers[s_currentAllocBuffer].get();
 }
 
-// The bytes, 8-aligned, from the current block, moving to the next block (appended when
-// needed) when they do not fit. Null when the block limit is reached.
-void* Alloc(unsigned long bytes)
+// Alloc when the current block is full: the next block, appended when needed. Null when the
+// block limit is reached.
+void* AllocInNextBlock(unsigned n)
+{
+    unsigned const next = unsigned(s_currentAllocBuffer) + 1u;
+    if (next >= s_blockLimit)
+        return nullptr;
+    if (next == s_allocBuffers.size())
+    {
+        s_allocBuffers.emplace_back(new char[kBlockSize]);
+        QUORL_POISON(s_allocBuffers.back().get(), kBlockSize);
+    }
+    s_currentAllocBuffer = std::uint16_t(next);
+    s_currentBlock = s_allocBuffers[next].get();
+    QUORL_UNPOISON(s_currentBlock, n);
+    s_currentAllocOffset = std::uint16_t(n);
+    return s_currentBlock;
+}
+
+// `bytes` rounded up to 8, carved from the current block while it has room.
+inline void* Alloc(unsigned long bytes)
 {
     unsigned const n = unsigned((bytes + 7u) & ~7ul);
     if (s_currentAllocOffset + n > kBlockSize)
-    {
-        unsigned const next = unsigned(s_currentAllocBuffer) + 1u;
-        if (next >= s_blockLimit)
-            return nullptr;
-        if (next == s_allocBuffers.size())
-        {
-            s_allocBuffers.emplace_back(new char[kBlockSize]);
-            QUORL_POISON(s_allocBuffers.back().get(), kBlockSize);
-        }
-        s_currentAllocBuffer = std::uint16_t(next);
-        s_currentAllocOffset = 0;
-    }
-    char* p = s_allocBuffers[s_currentAllocBuffer].get() + s_currentAllocOffset;
+        return AllocInNextBlock(n);
+    char* const p = s_currentBlock + s_currentAllocOffset;
     QUORL_UNPOISON(p, n);
     s_currentAllocOffset = std::uint16_t(s_currentAllocOffset + n);
     return p;
+}
+
+// The first `c` in [p, end), or null; eight bytes at a time where it can.
+inline char* FindByte(char* p, char* end, char c)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t const ones = 0x0101010101010101ull;
+    std::uint64_t const highs = 0x8080808080808080ull;
+    std::uint64_t const pattern = ones * static_cast<unsigned char>(c);
+    for (; end - p >= 8; p += 8)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= pattern;
+        // The lowest flagged byte is the first zero byte of w, the first match.
+        std::uint64_t const zero = (w - ones) & ~w & highs;
+        if (zero)
+            return p + (__builtin_ctzll(zero) >> 3);
+    }
+    for (; p < end; ++p)
+        if (*p == c)
+            return p;
+    return nullptr;
+#else
+    return static_cast<char*>(std::memchr(p, c, std::size_t(end - p)));
+#endif
 }
 
 // Closes the newest document, then every older one already marked closed that is now on top.
@@ -393,7 +429,7 @@ private:
             return nullptr;
         ++p; // any byte opens the value
         char* const value = p;
-        char* const quote = static_cast<char*>(std::memchr(p, '"', std::size_t(m_end - p)));
+        char* const quote = FindByte(p, m_end, '"');
         if (!quote)
             return nullptr;
         *quote = '\0';
@@ -500,6 +536,7 @@ void XmlNode::Shutdown()
     s_allocBuffers.shrink_to_fit();
     s_currentAllocBuffer = 0;
     s_currentAllocOffset = 0;
+    s_currentBlock = nullptr;
 }
 
 unsigned XmlNode::GetNumOpenFiles()
