@@ -48,7 +48,8 @@ std::string Sprite(Lcg& r, int i)
                     std::to_string(16 + r.Next(256)) + "\" top=\"0\" bottom=\"" +
                     std::to_string(16 + r.Next(256)) + "\"";
     if (kind == "string")
-        s += " text=\"Caf\xC3\xA9 &amp; cr\xC3\xA8me\" font=\"serif\" size=\"18\" hAlign=\"center\"";
+        s +=
+            " text=\"Caf\xC3\xA9 &amp; cr\xC3\xA8me\" font=\"serif\" size=\"18\" hAlign=\"center\"";
     if (r.Next(3) == 0)
         s += " render_mode=\"additive\" alpha=\"200\" angle=\"-12.5\"";
     if (kind == "flipbook")
@@ -117,8 +118,8 @@ struct Fixture
             Utilities::CryptBuffer(reinterpret_cast<unsigned char*>(enciphered.data()),
                                    unsigned(enciphered.size()), position);
             path[i] = folder + "/" + names[i];
-            std::ofstream(path[i], std::ios::binary).write(enciphered.data(),
-                                                           std::streamsize(enciphered.size()));
+            std::ofstream(path[i], std::ios::binary)
+                .write(enciphered.data(), std::streamsize(enciphered.size()));
         }
     }
     ~Fixture()

@@ -153,8 +153,7 @@ void Config::Load(Target& target)
                 video->GetAttribute("width", width, 800u);
                 video->GetAttribute("height", height, 600u);
                 video->GetBoolAttribute("fullscreen", fullScreen, false);
-                if (width == 0 || height == 0 || width > kMaxWindowSide ||
-                    height > kMaxWindowSide)
+                if (width == 0 || height == 0 || width > kMaxWindowSide || height > kMaxWindowSide)
                 {
                     width = 800;
                     height = 600;

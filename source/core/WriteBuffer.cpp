@@ -21,12 +21,7 @@ template <typename F> void WriteBuffer::ForEachBlock(F&& f) const
 
 void WriteBuffer::Append(char c)
 {
-    if (m_fill == kBlockSize)
-    {
-        m_blocks.emplace_back(new char[kBlockSize]);
-        m_fill = 0;
-    }
-    m_blocks.back()[m_fill++] = c;
+    Append(&c, 1);
 }
 
 void WriteBuffer::Append(wchar_t wc)
@@ -123,8 +118,9 @@ bool WriteAll(int fd, char const* data, std::size_t length)
 void SyncFolderOf(std::string const& path)
 {
     std::size_t const slash = path.rfind('/');
-    std::string const folder =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : path.substr(0, slash);
+    std::string const folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     int const fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
     {

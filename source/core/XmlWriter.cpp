@@ -155,26 +155,31 @@ void XmlWriter::AddTimeAttribute(char const* name, unsigned milliseconds)
     AddAttribute(name, float(milliseconds) * 0.001f);
 }
 
-void XmlWriter::AddValue(double value)
+namespace
+{
+
+template <typename... Format> void AppendNumber(WriteBuffer& buffer, Format... format)
 {
     char text[32];
-    auto const result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-    m_buffer->Append(text, std::size_t(result.ptr - text));
+    auto const result = std::to_chars(text, text + sizeof text, format...);
+    buffer.Append(text, std::size_t(result.ptr - text));
+}
+
+} // namespace
+
+void XmlWriter::AddValue(double value)
+{
+    AppendNumber(*m_buffer, value, std::chars_format::general, 17);
 }
 
 void XmlWriter::AddValue(int value)
 {
-    char text[16];
-    auto const result = std::to_chars(text, text + sizeof text, value);
-    m_buffer->Append(text, std::size_t(result.ptr - text));
+    AppendNumber(*m_buffer, value);
 }
 
 void XmlWriter::AddValue(unsigned value)
 {
-    char text[16];
-    auto const result = std::to_chars(text, text + sizeof text, value);
-    m_buffer->Append(text, std::size_t(result.ptr - text));
+    AppendNumber(*m_buffer, value);
 }
 
 void XmlWriter::AddValue(std::string const& value)

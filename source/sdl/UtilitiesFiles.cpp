@@ -127,8 +127,7 @@ std::string Utilities::GetUserPath(std::string const& name)
     return folder + "/" + name;
 }
 
-std::unique_ptr<char[]> Utilities::ReadFile(std::string const& path, unsigned* size,
-                                            unsigned extra)
+std::unique_ptr<char[]> Utilities::ReadFile(std::string const& path, unsigned* size, unsigned extra)
 {
     if (size)
         *size = 0;

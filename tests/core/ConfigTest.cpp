@@ -34,10 +34,7 @@ public:
     void SetStreamVolume(unsigned char v) override { Add("stream " + std::to_string(v)); }
     void SetWaveVolume(unsigned char v) override { Add("wave " + std::to_string(v)); }
     void SetLanguageCode(char const* code) override { Add(std::string("language ") + code); }
-    void SetAspect(float w, float h) override
-    {
-        Add("aspect " + Number(w) + ":" + Number(h));
-    }
+    void SetAspect(float w, float h) override { Add("aspect " + Number(w) + ":" + Number(h)); }
     void UpdateWindowSize() override { Add("update"); }
     void SetAllowResize(bool allow) override { Add(std::string("resize ") + (allow ? "1" : "0")); }
     void SetWindowedSize(unsigned w, unsigned h) override
@@ -202,9 +199,9 @@ TEST(Config, LanguageCodesOfOneTwoAndThreeLetters)
 TEST(Config, SysconfigSetsTheLookupFlagsAndTheLostFocusSettings)
 {
     TempFolders folders;
-    folders.WriteEncipheredResource(
-        "sysconfig.xml", R"(<sys><lost_focus volume="300" alpha="128" red="16"/>)"
-                         R"(<actions allow_default_global="1"/></sys>)");
+    folders.WriteEncipheredResource("sysconfig.xml",
+                                    R"(<sys><lost_focus volume="300" alpha="128" red="16"/>)"
+                                    R"(<actions allow_default_global="1"/></sys>)");
     Recorder recorder;
     Config::Load(recorder);
     EXPECT_TRUE(TargetActionList::s_allowDefaultGlobal);
@@ -216,18 +213,20 @@ TEST(Config, SysconfigSetsTheLookupFlagsAndTheLostFocusSettings)
 TEST(Config, NamedLostFocusColourIsLookedUpAfterTheLookupFlagsAreSet)
 {
     TempFolders folders;
-    folders.WriteEncipheredResource(
-        "sysconfig.xml", R"(<sys><lost_focus color="dim" alpha="/2"/>)"
-                         R"(<actions allow_default_global="1"/></sys>)");
+    folders.WriteEncipheredResource("sysconfig.xml",
+                                    R"(<sys><lost_focus color="dim" alpha="/2"/>)"
+                                    R"(<actions allow_default_global="1"/></sys>)");
     int lookups = 0;
     bool flagsAtLookup = false;
-    Utilities::SetColorLookup([&](std::string const& name, unsigned& color) {
-        ++lookups;
-        flagsAtLookup =
-            TargetActionList::s_allowDefaultGlobal && TargetActionSet::s_allowDefaultGlobal;
-        color = 0xFF202020u;
-        return name == "dim";
-    });
+    Utilities::SetColorLookup(
+        [&](std::string const& name, unsigned& color)
+        {
+            ++lookups;
+            flagsAtLookup =
+                TargetActionList::s_allowDefaultGlobal && TargetActionSet::s_allowDefaultGlobal;
+            color = 0xFF202020u;
+            return name == "dim";
+        });
     Recorder recorder;
     Config::Load(recorder);
     Utilities::SetColorLookup(nullptr);
@@ -263,8 +262,7 @@ TEST(Config, SaveWritesThePlayerSettings)
     // The language is not written, so the next launch is back to "en".
     Recorder recorder;
     Config::Load(recorder);
-    EXPECT_EQ(Applied("10 20 30", "en", "4:3", '0', "800x600", kNoPosition, '0'),
-              recorder.calls);
+    EXPECT_EQ(Applied("10 20 30", "en", "4:3", '0', "800x600", kNoPosition, '0'), recorder.calls);
 }
 
 TEST(Config, AppliedToTheWindowAndFullScreenComesBack)
@@ -290,7 +288,7 @@ TEST(Config, AppliedToTheWindowAndFullScreenComesBack)
 
     Quorl::SetFullScreen(true);
     bool const full = Quorl::GetFullScreen(); // the driver may refuse
-    view.Terminate(); // saves config.xml
+    view.Terminate();                         // saves config.xml
     std::string const saved = TempFolders::ReadFile(folders.User() + "/config.xml");
     EXPECT_NE(std::string::npos,
               saved.find(std::string("<video width=\"960\" height=\"540\" fullscreen=\"") +

@@ -24,14 +24,16 @@ class ColorTable
 public:
     explicit ColorTable(std::map<std::string, unsigned> table) : m_table(std::move(table))
     {
-        Utilities::SetColorLookup([this](std::string const& name, unsigned& color) {
-            ++m_lookups;
-            auto it = m_table.find(name);
-            if (it == m_table.end())
-                return false;
-            color = it->second;
-            return true;
-        });
+        Utilities::SetColorLookup(
+            [this](std::string const& name, unsigned& color)
+            {
+                ++m_lookups;
+                auto it = m_table.find(name);
+                if (it == m_table.end())
+                    return false;
+                color = it->second;
+                return true;
+            });
     }
     ~ColorTable() { Utilities::SetColorLookup(nullptr); }
     int Lookups() const { return m_lookups; }
@@ -59,13 +61,14 @@ TEST(Attributes, ApplyColorModifierTable)
         unsigned result;
     };
     Case const cases[] = {
-        {255, "/2", 127},   {51, "+300", 255},  {153, "-200", 0},    {102, "*2", 204},
-        {102, "64", 64},    {100, "+154", 254}, {100, "+155", 255},  {100, "+-200", 255},
-        {100, "-100", 0},   {100, "-99", 1},    {100, "--50", 150},  {2, "*127", 254},
-        {2, "*128", 255},   {2, "*-1", 255},    {200, "*99999999999", 255},
-        {100, "/0", 100},   {100, "/", 100},    {100, "/abc", 100}, // no divisor: unchanged
-        {100, "/3", 33},    {100, "/-1", 0},    {100, "", 0},        {100, "-1x", 99},
-        {100, "300", 300},  {100, "-5", 95},
+        {255, "/2", 127},   {51, "+300", 255},   {153, "-200", 0},
+        {102, "*2", 204},   {102, "64", 64},     {100, "+154", 254},
+        {100, "+155", 255}, {100, "+-200", 255}, {100, "-100", 0},
+        {100, "-99", 1},    {100, "--50", 150},  {2, "*127", 254},
+        {2, "*128", 255},   {2, "*-1", 255},     {200, "*99999999999", 255},
+        {100, "/0", 100},   {100, "/", 100},     {100, "/abc", 100}, // no divisor: unchanged
+        {100, "/3", 33},    {100, "/-1", 0},     {100, "", 0},
+        {100, "-1x", 99},   {100, "300", 300},   {100, "-5", 95},
     };
     for (Case const& c : cases)
         EXPECT_EQ(c.result, Utilities::ApplyColorModifier(c.value, c.text))
@@ -78,9 +81,9 @@ TEST(Attributes, ParseColorFromChannels)
     EXPECT_EQ(0xFFFF0000u, Color(R"(red="255")"));
     EXPECT_EQ(0x12345678u, Color(R"(other="1")"));
     EXPECT_EQ(0x11223344u, Color(R"(alpha="17" red="34" green="51" blue="68")"));
-    EXPECT_EQ(0xFF000000u, Color(R"(green="")"));              // present, reads 0
+    EXPECT_EQ(0xFF000000u, Color(R"(green="")"));                        // present, reads 0
     EXPECT_EQ(0xFFFF0001u, Color(R"(red="-1" green="256" blue="257")")); // low 8 bits
-    EXPECT_EQ(0x12345678u, Color(R"(color="")"));               // an empty name is no name
+    EXPECT_EQ(0x12345678u, Color(R"(color="")"));                        // an empty name is no name
 }
 
 TEST(Attributes, ParseColorByNameWithModifiers)
@@ -92,7 +95,7 @@ TEST(Attributes, ParseColorByNameWithModifiers)
     EXPECT_EQ(0xFF336600u, Color(R"(color="slate" blue="-200")"));
     EXPECT_EQ(0xFF33CC99u, Color(R"(color="slate" green="*2")"));
     EXPECT_EQ(0xFF334099u, Color(R"(color="slate" green="64")"));
-    EXPECT_EQ(0xFF336699u, Color(R"(color="slate" green="")")); // empty: no change
+    EXPECT_EQ(0xFF336699u, Color(R"(color="slate" green="")"));  // empty: no change
     EXPECT_EQ(0xFF2C6699u, Color(R"(color="slate" red="300")")); // low 8 bits of 300
     EXPECT_EQ(0x00000000u, Color(R"(color="missing")"));
     EXPECT_EQ(0x80000010u, Color(R"(color="missing" alpha="128" blue="+16")"));
@@ -162,8 +165,8 @@ TEST(Attributes, ReplaceToken)
         {"(layer):(layer)_x", "(layer)", "L", "L:L_x", 2},
         {"no tokens here", "(layer)", "L", "no tokens here", 0},
         {"(sprite)(sprite)", "(sprite)", "s", "ss", 2},
-        {"aaaa", "aa", "b", "bb", 2},          // non-overlapping, left to right
-        {"aaa", "aa", "aa", "aaa", 1},         // the replacement is not scanned again
+        {"aaaa", "aa", "b", "bb", 2},  // non-overlapping, left to right
+        {"aaa", "aa", "aa", "aaa", 1}, // the replacement is not scanned again
         {"x(parent)", "(parent)", "", "x", 1},
         {"", "(layer)", "L", "", 0},
         {"unchanged", "", "L", "unchanged", 0}, // an empty token replaces nothing

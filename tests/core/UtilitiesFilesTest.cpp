@@ -157,10 +157,10 @@ TEST(UtilitiesFiles, ContainedNameCheck)
         {"a/b/../../../x", false},
         {"/etc/passwd", false},
         {"\\etc\\passwd", false},
-        {"..\\x", false},            // backslashes count as slashes
+        {"..\\x", false}, // backslashes count as slashes
         {"a\\..\\..\\x", false},
         {"a\\..\\b", true},
-        {"..a/b", true},             // a name that only starts with dots
+        {"..a/b", true}, // a name that only starts with dots
         {"a/..b", true},
         {"...", true},
     };
@@ -171,7 +171,8 @@ TEST(UtilitiesFiles, ContainedNameCheck)
 TEST(UtilitiesFiles, PathsJoinTheFolderAndTheNameAsGiven)
 {
     TempFolders folders;
-    EXPECT_EQ(folders.Resources() + "/./gamedata.xml", Utilities::GetResourcePath("./gamedata.xml"));
+    EXPECT_EQ(folders.Resources() + "/./gamedata.xml",
+              Utilities::GetResourcePath("./gamedata.xml"));
     EXPECT_EQ(folders.Resources() + "/a/../b", Utilities::GetResourcePath("a/../b"));
     EXPECT_EQ("", Utilities::GetResourcePath("../outside"));
     EXPECT_EQ("", Utilities::GetResourcePath("/etc/passwd"));

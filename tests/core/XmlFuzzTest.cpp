@@ -106,8 +106,8 @@ std::vector<std::string> Corpus()
 
 void Mutate(std::string& s, Rng& rng)
 {
-    static char const interesting[] = {'<', '>', '/', '"', '=', '!', '-', '?', ' ', '&', ';',
-                                       '#', '\'', '\0', '\x80', '\xC3', '\xFF', '\t', 'a'};
+    static char const interesting[] = {'<', '>', '/',  '"',  '=',    '!',    '-',    '?',  ' ', '&',
+                                       ';', '#', '\'', '\0', '\x80', '\xC3', '\xFF', '\t', 'a'};
     for (std::uint32_t ops = 1 + rng.Below(4); ops > 0; --ops)
     {
         std::size_t const at = rng.Below(std::uint32_t(s.size() + 1));
@@ -192,7 +192,8 @@ TEST(XmlReaderFuzz, BoundedRandomMutations)
     {
         std::unique_ptr<char[]> buffer(new char[doc.size()]);
         std::memcpy(buffer.get(), doc.data(), doc.size());
-        XmlNode const* root = XmlNode::ReadBuffer(std::move(buffer), unsigned(doc.size()), "", false);
+        XmlNode const* root =
+            XmlNode::ReadBuffer(std::move(buffer), unsigned(doc.size()), "", false);
         EXPECT_NE(nullptr, root) << doc;
         XmlNode::CloseFile(root);
     }

@@ -79,10 +79,10 @@ TEST(XmlReader, GrammarTable)
         {R"(<a x="1"/>)", "a[x=1]"},
         {R"(<a x="1"></a>)", "a[x=1]"},
         {R"(<a x="1"></b>)", "a[x=1]"},
-        {"<a/x", "a"},                        // the byte after '/' is taken as '>'
-        {"<abc></ xyz >", "abc"},             // separators around the closing name
-        {"<abc></xy>", "!"},                  // too short for the name, then no '>'
-        {"< a />", "a"},                      // separators before the name
+        {"<a/x", "a"},            // the byte after '/' is taken as '>'
+        {"<abc></ xyz >", "abc"}, // separators around the closing name
+        {"<abc></xy>", "!"},      // too short for the name, then no '>'
+        {"< a />", "a"},          // separators before the name
         {"<a\tb=\"1\"\nc=\"2\"\r/>", "a[b=1,c=2]"},
         {R"(<a x="1" x="2"/>)", "a[x=1,x=2]"},
         // Document level: whitespace, declarations and comments before the root.
@@ -106,11 +106,12 @@ TEST(XmlReader, GrammarTable)
         // value runs to the next double quote with nothing translated.
         {R"(<a x ="1"/>)", "a[x =1]"},
         {R"(<a x= "1"/>)", "a[x=1]"},
-        {R"(<a x='1'/>)", "!"},                 // no closing double quote
-        {R"(<a x='1"/>)", "a[x=1]"},            // the single quote opened the value
+        {R"(<a x='1'/>)", "!"},      // no closing double quote
+        {R"(<a x='1"/>)", "a[x=1]"}, // the single quote opened the value
         {R"(<a v="<&amp;'>
-"/>)", "a[v=<&amp;'>\n]"},
-        {R"(<a b>"x"/>)", "a[b=x]"},            // the '>' reached is taken as '='
+"/>)",
+         "a[v=<&amp;'>\n]"},
+        {R"(<a b>"x"/>)", "a[b=x]"}, // the '>' reached is taken as '='
         {R"(<a x="1)", "!"},
         // Bytes of 128 and above end a name and count as separators.
         {"<a\xC3\xA9 x=\"1\"/>", "a[x=1]"},
@@ -172,7 +173,7 @@ TEST(XmlReader, ChildrenLookups)
     ASSERT_NE(nullptr, second);
     EXPECT_STREQ("x", second->GetAttribute("k"));
     EXPECT_STREQ("c", doc->GetChildByAttribute<std::string>("k", "y")->GetName());
-    EXPECT_EQ(nullptr, doc->GetChildByAttribute<std::string>("n", ""));  // absent != empty
+    EXPECT_EQ(nullptr, doc->GetChildByAttribute<std::string>("n", "")); // absent != empty
     EXPECT_EQ(nullptr, doc->GetChildByAttribute<std::string>("n", "22"));
     EXPECT_EQ(0u, doc->GetChild("b")->GetNumChildren());
 }
@@ -185,10 +186,7 @@ namespace
 // One element with the value as attribute v.
 struct OneValue
 {
-    explicit OneValue(std::string const& value)
-        : doc(ParseXml("<a v=\"" + value + "\"/>"))
-    {
-    }
+    explicit OneValue(std::string const& value) : doc(ParseXml("<a v=\"" + value + "\"/>")) {}
     XmlDocument doc;
 };
 
@@ -287,8 +285,8 @@ TEST(XmlReader, FloatBoolTimeAndAngleGetters)
         bool relative;
     };
     AngleCase const angles[] = {
-        {"-90", -1.5707964f, true},  {"90", 1.5707964f, false}, {"+45", 0.78539819f, true},
-        {"270", 4.712389f, false},   {" -90", -1.5707964f, false}, {"0", 0.0f, false},
+        {"-90", -1.5707964f, true}, {"90", 1.5707964f, false},    {"+45", 0.78539819f, true},
+        {"270", 4.712389f, false},  {" -90", -1.5707964f, false}, {"0", 0.0f, false},
     };
     for (AngleCase const& c : angles)
     {
@@ -350,20 +348,28 @@ TEST(XmlReader, NarrowValuesKeepEntitiesWideValuesDecodeThem)
         {"\xE2\x82\xAC", L"\u20ac"},
         {"\xF0\x9F\x98\x80", L"\U0001F600"},
         {"&AMP;&Apos;&QUOT;&amp;&apos;&quot;&GT;&lt;", L"&'\"&'\"><"},
-        {"a&foo;b", L"ab"},          // unknown entity: nothing
+        {"a&foo;b", L"ab"}, // unknown entity: nothing
         {"a&;b", L"ab"},
-        {"a&lt", L"a"},              // no ';': the text ends
+        {"a&lt", L"a"}, // no ';': the text ends
         {"a&ltb", L"a"},
-        {"&#0;x", L"x"},             // code point 0: nothing
-        {"&#x41;x", L"x"},           // no hexadecimal form
-        {"&#65abc;x", L"Ax"},        // digits end the number, the rest is skipped
+        {"&#0;x", L"x"},              // code point 0: nothing
+        {"&#x41;x", L"x"},            // no hexadecimal form
+        {"&#65abc;x", L"Ax"},         // digits end the number, the rest is skipped
         {"&#99999999999999;x", L"x"}, // beyond Unicode: nothing
         {"&#1114111;", L"\U0010FFFF"},
-        {"\x81" "a", L"\x01" L"a"},  // a stray continuation byte starts a code point
-        {"\x80" "a", L"a"},          // ... which is 0 here, so nothing
-        {"\xC3" "a", L"\x03" L"a"},  // a lead byte cut short
+        {"\x81"
+         "a",
+         L"\x01"
+         L"a"}, // a stray continuation byte starts a code point
+        {"\x80"
+         "a",
+         L"a"}, // ... which is 0 here, so nothing
+        {"\xC3"
+         "a",
+         L"\x03"
+         L"a"}, // a lead byte cut short
         {"\xC3\xC3\xA9", L"\x03\u00e9"},
-        {"\xFE\x81", L"\x01"},       // 0xFE and 0xFF carry no payload bits
+        {"\xFE\x81", L"\x01"}, // 0xFE and 0xFF carry no payload bits
         {"\xFF\xBF", L"?"},
         {"plain text", L"plain text"},
     };
@@ -477,7 +483,8 @@ TEST(XmlReader, CloseDocumentOutOfOrderWaitsForTheNewerOnes)
 
 TEST(XmlReader, DocumentGuardClosesOnEveryPath)
 {
-    auto readName = [](std::string const& text, bool bail) -> std::string {
+    auto readName = [](std::string const& text, bool bail) -> std::string
+    {
         XmlDocument doc(ParseXml(text));
         if (!doc || bail)
             return "none";

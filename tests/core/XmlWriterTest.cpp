@@ -132,8 +132,8 @@ TEST(XmlWriter, NumbersFloatsAndTimes)
         char const* text;
     };
     FloatCase const floats[] = {
-        {1.5f, "1.5"},     {0.1f, "0.10000000149011612"}, {0.0f, "0"},
-        {-2.0f, "-2"},     {1e20f, "1.0000000200408773e+20"}, {255.0f, "255"},
+        {1.5f, "1.5"}, {0.1f, "0.10000000149011612"},     {0.0f, "0"},
+        {-2.0f, "-2"}, {1e20f, "1.0000000200408773e+20"}, {255.0f, "255"},
     };
     for (FloatCase const& c : floats)
     {
@@ -153,9 +153,8 @@ TEST(XmlWriter, NumbersFloatsAndTimes)
     EXPECT_EQ("<a i=\"-2147483648\" u=\"4294967295\" b=\"7\"/>\n", w.GetBuffer()->ToString());
 
     // Whole milliseconds survive seconds in single precision up to about 8.19 million.
-    unsigned const times[] = {0u,    1u,     3u,      7u,      16u,     100u,    250u,
-                              500u,  999u,   1000u,   1500u,   16667u,  60000u,  123457u,
-                              3600000u, 8192004u};
+    unsigned const times[] = {0u,   1u,    3u,    7u,     16u,    100u,    250u,     500u,
+                              999u, 1000u, 1500u, 16667u, 60000u, 123457u, 3600000u, 8192004u};
     for (unsigned ms : times)
     {
         XmlWriter tw;

@@ -68,34 +68,38 @@ std::string TempFolders::ReadFile(std::string const& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace
+{
+
+std::string WriteInto(std::string const& folder, std::string const& name, std::string const& bytes,
+                      bool encipher)
+{
+    std::string const path = folder + "/" + name;
+    EXPECT_TRUE(TempFolders::WriteFile(path, bytes, encipher)) << path;
+    return path;
+}
+
+} // namespace
+
 std::string TempFolders::WriteResource(std::string const& name, std::string const& bytes) const
 {
-    std::string const path = m_resources + "/" + name;
-    EXPECT_TRUE(WriteFile(path, bytes, false)) << path;
-    return path;
+    return WriteInto(m_resources, name, bytes, false);
 }
 
 std::string TempFolders::WriteUser(std::string const& name, std::string const& bytes) const
 {
-    std::string const path = m_user + "/" + name;
-    EXPECT_TRUE(WriteFile(path, bytes, false)) << path;
-    return path;
+    return WriteInto(m_user, name, bytes, false);
 }
 
 std::string TempFolders::WriteEncipheredResource(std::string const& name,
                                                  std::string const& xml) const
 {
-    std::string const path = m_resources + "/" + name;
-    EXPECT_TRUE(WriteFile(path, xml, true)) << path;
-    return path;
+    return WriteInto(m_resources, name, xml, true);
 }
 
-std::string TempFolders::WriteEncipheredUser(std::string const& name,
-                                             std::string const& xml) const
+std::string TempFolders::WriteEncipheredUser(std::string const& name, std::string const& xml) const
 {
-    std::string const path = m_user + "/" + name;
-    EXPECT_TRUE(WriteFile(path, xml, true)) << path;
-    return path;
+    return WriteInto(m_user, name, xml, true);
 }
 
 namespace
