@@ -352,15 +352,18 @@ void QueueWork(Kit& kit, StreamWork& work)
 }
 
 // One pass over every playing stream: reclaim played buffers, notice one-shot streams that
-// ended, and refill. Called with the lock held; decoding runs with it released.
-void ServiceStreams(Kit& kit, Lock& lock)
+// ended, and refill. Called with the lock held; decoding runs with it released. False when
+// no stream is playing, so there is nothing to service until the next request.
+bool ServiceStreams(Kit& kit, Lock& lock)
 {
     std::vector<StreamWork> work;
+    bool playing = false;
     for (unsigned i = 0; i < kit.voices.size(); ++i)
     {
         Voice& voice = kit.voices[i];
         if (voice.use != VoiceUse::kStream || voice.phase == StreamPhase::kEnded)
             continue;
+        playing = true;
         bool rewind = false;
         if (voice.phase == StreamPhase::kStarting)
         {
@@ -392,7 +395,7 @@ void ServiceStreams(Kit& kit, Lock& lock)
         voice.idleCount = 0;
     }
     if (work.empty())
-        return;
+        return playing;
     lock.unlock();
     for (StreamWork& item : work)
         DecodeWork(item);
@@ -403,6 +406,7 @@ void ServiceStreams(Kit& kit, Lock& lock)
     lock.unlock();
     work.clear();
     lock.lock();
+    return playing;
 }
 
 void StreamThread(Kit& kit)
@@ -411,12 +415,15 @@ void StreamThread(Kit& kit)
     while (!kit.stopThread)
     {
         std::uint64_t const request = kit.passesRequested;
-        ServiceStreams(kit, lock);
+        bool const playing = ServiceStreams(kit, lock);
         kit.passesDone = std::max(kit.passesDone, request);
         kit.passDone.notify_all();
-        kit.wake.wait_for(lock, kServiceInterval,
-                          [&kit]
-                          { return kit.stopThread || kit.passesRequested != kit.passesDone; });
+        auto const asked = [&kit]
+        { return kit.stopThread || kit.passesRequested != kit.passesDone; };
+        if (playing)
+            kit.wake.wait_for(lock, kServiceInterval, asked);
+        else
+            kit.wake.wait(lock, asked);
     }
     kit.passesDone = kit.passesRequested;
     kit.passDone.notify_all();
