@@ -2,6 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/Event.h"
+#include "core/EventQueue.h"
+#include "core/EventRecords.h"
+#include "core/Font.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 
@@ -23,6 +27,12 @@ QuorlPoint<int> Quorl::s_mouseDisplayPoint;
 bool Quorl::s_mouseOverWindow = false;
 bool Quorl::s_hasFocus = false;
 unsigned Quorl::s_lostFocusColor = 0;
+
+// After the other statics, so that they hold their empty values before these are built.
+StaticEventListener<Quorl, Event<EventLayerTransitionArgListType, SafeDispatcher>>
+    Quorl::s_layerTransitionListener;
+StaticEventListener<Quorl, Event<EventSetWindowedSizeArgListType, Dispatcher>>
+    Quorl::s_setWindowedSizeListener;
 
 namespace
 {
@@ -69,6 +79,7 @@ void Quorl::LoadConfig()
 
 void Quorl::Init()
 {
+    Font::Init();
     s_gameClock = new GameClock();
 }
 
@@ -79,6 +90,7 @@ void Quorl::Tick()
     ++s_frameCount;
     UpdateSystemTime();
     s_gameClock->Tick();
+    EventQueue::GetInstance()->RunEvents();
 }
 
 void Quorl::Render()
@@ -120,11 +132,15 @@ void Quorl::PressKey(wchar_t) {}
 void Quorl::SetHasFocus(bool flag)
 {
     s_hasFocus = flag;
+    EventAppFocusArgListType e;
+    e.hasFocus = flag;
+    Event<EventAppFocusArgListType, SafeDispatcher>::Dispatch(e);
 }
 
 void Quorl::ExitRequest()
 {
-    CloseForExit();
+    // The exit-request action list, when set, runs here instead and decides.
+    Event<EventExitArgListType, Dispatcher>::Dispatch(EventExitArgListType());
 }
 
 QuorlRect<unsigned> Quorl::ComputeDisplayBounds(unsigned W, unsigned H, float aw, float ah)
@@ -160,6 +176,8 @@ void Quorl::UpdateWindowSize()
     unsigned H = 0;
     GetWindowSize(W, H);
     s_displayBounds = ComputeDisplayBounds(W, H, s_aspectWidth, s_aspectHeight);
+    Event<EventUpdateDisplaySizeArgListType, Dispatcher>::Dispatch(
+        EventUpdateDisplaySizeArgListType());
 }
 
 Quorl::Bars Quorl::ComputeBars(QuorlRect<unsigned> const& b)
@@ -245,6 +263,18 @@ void Quorl::ResetTime()
     s_systemTime = 0;
 }
 
+void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
+{
+    s_keyboardFocus = nullptr;
+    // The missed-key, enter, escape and exit-request action lists are emptied here, in this
+    // order, once they exist.
+}
+
+void Quorl::OnStaticEvent(EventSetWindowedSizeArgListType const& e)
+{
+    SetWindowedSize(e.width, e.height);
+}
+
 void Quorl::PreShutdown()
 {
     // The profiles are saved here, before the configuration, once they exist.
@@ -253,6 +283,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;
     Clock::Shutdown();

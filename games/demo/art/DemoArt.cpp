@@ -1,0 +1,159 @@
+// Draws the demo game's images as PNG files, and a manifest naming each image with the
+// texture format it is converted to:
+//     demo-art <output folder>
+// writes <output folder>/<layer>/<image>.png and <output folder>/images.txt.
+#include "Canvas.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using demoart::Canvas;
+
+namespace
+{
+
+struct Image
+{
+    char const* folder;
+    char const* name;
+    int width;
+    int height;
+    char const* format; // dxt1 (opaque), dxt3 or dxt5 (with alpha)
+    std::function<void(Canvas&)> draw;
+};
+
+constexpr float kPi = 3.14159265f;
+
+// The garden at night, 800 × 600 in the top-left of a 1024 × 1024 texture.
+void DrawGardenBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.GradientRect(0, 0, 800, 420, 0xFF0B1030, 0xFF2A3A6A);
+    // Stars.
+    unsigned seed = 7;
+    for (int i = 0; i < 90; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = float((seed >> 8) % 800u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = float((seed >> 8) % 300u);
+        c.FillCircle(x, y, 1.2f, 0xCCFFFFF0);
+    }
+    // Hills and ground.
+    std::vector<float> hills{0, 430};
+    for (int x = 0; x <= 800; x += 20)
+    {
+        hills.push_back(float(x));
+        hills.push_back(380.0f + 25.0f * std::sin(float(x) * 0.012f) + 12.0f * std::sin(float(x) * 0.041f));
+    }
+    hills.insert(hills.end(), {800, 430, 800, 600, 0, 600});
+    c.FillPolygon(hills, 0xFF1C3A2A);
+    c.GradientRect(0, 470, 800, 600, 0xFF23492F, 0xFF112417);
+    // A garden path.
+    c.FillPolygon({360, 470, 440, 470, 560, 600, 240, 600}, 0xFF5A4C3A);
+    // A wall with an arch.
+    c.FillRect(0, 300, 140, 480, 0xFF3D3B45);
+    c.FillRect(660, 300, 800, 480, 0xFF3D3B45);
+    // Bricks, clipped to each wall.
+    for (int wall : {0, 660})
+        for (int row = 0; row < 9; ++row)
+            for (int col = -1; col < 7; ++col)
+            {
+                int const left = wall + col * 20 + (row % 2) * 10;
+                c.FillRect(std::max(left, wall), 300 + row * 20, std::min(left + 18, wall + 140),
+                           300 + row * 20 + 18, 0x22FFFFFF);
+            }
+}
+
+void DrawMoon(Canvas& c)
+{
+    c.Glow(64, 64, 64, 0x66D8E4FF);
+    c.FillCircle(64, 64, 34, 0xFFF2F0DC);
+    c.FillCircle(54, 56, 6, 0xFFDCD8C0);
+    c.FillCircle(74, 76, 9, 0xFFDCD8C0);
+    c.FillCircle(72, 50, 4, 0xFFDCD8C0);
+}
+
+void DrawLantern(Canvas& c)
+{
+    c.Glow(32, 70, 34, 0x88FFC860);
+    c.Line(32, 4, 32, 22, 3, 0xFF2A2A2A);
+    c.FillRoundedRect(14, 22, 50, 30, 3, 0xFF303030);
+    c.FillRoundedRect(17, 30, 47, 108, 4, 0xFF3A3A3A);
+    c.FillRoundedRect(21, 34, 43, 104, 3, 0xFFFFD27A);
+    c.FillCircle(32, 70, 8, 0xFFFFF4D0);
+    c.FillRoundedRect(12, 108, 52, 118, 3, 0xFF303030);
+}
+
+void DrawKey(Canvas& c)
+{
+    c.FillCircle(18, 32, 13, 0xFFD9A93A);
+    c.EraseCircle(18, 32, 6); // the ring's hole, so the click mask has a hole too
+    c.FillRect(29, 29, 58, 36, 0xFFD9A93A);
+    c.FillRect(46, 36, 50, 44, 0xFFD9A93A);
+    c.FillRect(53, 36, 57, 42, 0xFFD9A93A);
+}
+
+void DrawFlower(Canvas& c)
+{
+    c.Line(32, 40, 32, 63, 3, 0xFF2E7D32);
+    c.FillEllipse(24, 52, 7, 3, 0xFF388E3C);
+    for (int i = 0; i < 6; ++i)
+    {
+        float const a = float(i) * kPi / 3.0f;
+        c.FillEllipse(32 + 11 * std::cos(a), 24 + 11 * std::sin(a), 8, 8, 0xFFE57399);
+    }
+    c.FillCircle(32, 24, 7, 0xFFFFD54F);
+}
+
+std::vector<Image> const& Images()
+{
+    static std::vector<Image> const images = {
+        {"garden", "background", 1024, 1024, "dxt1", DrawGardenBackground},
+        {"garden", "moon", 128, 128, "dxt5", DrawMoon},
+        {"garden", "lantern", 64, 128, "dxt5", DrawLantern},
+        {"garden", "key", 64, 64, "dxt5", DrawKey},
+        {"garden", "flower", 64, 64, "dxt5", DrawFlower},
+    };
+    return images;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: demo-art <output folder>\n");
+        return 2;
+    }
+    std::string const out = argv[1];
+    mkdir(out.c_str(), 0755);
+    FILE* manifest = std::fopen((out + "/images.txt").c_str(), "w");
+    if (!manifest)
+    {
+        std::fprintf(stderr, "demo-art: cannot write %s/images.txt\n", out.c_str());
+        return 1;
+    }
+    for (Image const& image : Images())
+    {
+        mkdir((out + "/" + image.folder).c_str(), 0755);
+        Canvas canvas(image.width, image.height);
+        image.draw(canvas);
+        std::string const path = out + "/" + image.folder + "/" + image.name + ".png";
+        if (!canvas.SavePng(path))
+        {
+            std::fprintf(stderr, "demo-art: cannot write %s\n", path.c_str());
+            std::fclose(manifest);
+            return 1;
+        }
+        std::fprintf(manifest, "%s/%s %s\n", image.folder, image.name, image.format);
+    }
+    return std::fclose(manifest) == 0 ? 0 : 1;
+}
