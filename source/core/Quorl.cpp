@@ -1,6 +1,9 @@
 #include "core/Quorl.h"
 
 #include "core/Clock.h"
+#include "core/Event.h"
+#include "core/EventQueue.h"
+#include "core/EventRecords.h"
 #include "core/Font.h"
 #include "game/GameClock.h"
 
@@ -22,6 +25,12 @@ QuorlPoint<int> Quorl::s_mouseDisplayPoint;
 bool Quorl::s_mouseOverWindow = false;
 bool Quorl::s_hasFocus = false;
 unsigned Quorl::s_lostFocusColor = 0;
+
+// After the other statics, so that they hold their empty values before these are built.
+StaticEventListener<Quorl, Event<EventLayerTransitionArgListType, SafeDispatcher>>
+    Quorl::s_layerTransitionListener;
+StaticEventListener<Quorl, Event<EventSetWindowedSizeArgListType, Dispatcher>>
+    Quorl::s_setWindowedSizeListener;
 
 namespace
 {
@@ -79,6 +88,7 @@ void Quorl::Tick()
     ++s_frameCount;
     UpdateSystemTime();
     s_gameClock->Tick();
+    EventQueue::GetInstance()->RunEvents();
 }
 
 void Quorl::Render()
@@ -134,11 +144,15 @@ void Quorl::PressKey(wchar_t) {}
 void Quorl::SetHasFocus(bool flag)
 {
     s_hasFocus = flag;
+    EventAppFocusArgListType e;
+    e.hasFocus = flag;
+    Event<EventAppFocusArgListType, SafeDispatcher>::Dispatch(e);
 }
 
 void Quorl::ExitRequest()
 {
-    CloseForExit();
+    // The exit-request action list, when set, runs here instead and decides.
+    Event<EventExitArgListType, Dispatcher>::Dispatch(EventExitArgListType());
 }
 
 QuorlRect<unsigned> Quorl::ComputeDisplayBounds(unsigned W, unsigned H, float aw, float ah)
@@ -174,6 +188,8 @@ void Quorl::UpdateWindowSize()
     unsigned H = 0;
     GetWindowSize(W, H);
     s_displayBounds = ComputeDisplayBounds(W, H, s_aspectWidth, s_aspectHeight);
+    Event<EventUpdateDisplaySizeArgListType, Dispatcher>::Dispatch(
+        EventUpdateDisplaySizeArgListType());
 }
 
 Quorl::Bars Quorl::ComputeBars(QuorlRect<unsigned> const& b)
@@ -257,6 +273,18 @@ void Quorl::ResetTime()
     s_haveStartTime = false;
     s_startTime = 0.0;
     s_systemTime = 0;
+}
+
+void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
+{
+    s_keyboardFocus = nullptr;
+    // The missed-key, enter, escape and exit-request action lists are emptied here, in this
+    // order, once they exist.
+}
+
+void Quorl::OnStaticEvent(EventSetWindowedSizeArgListType const& e)
+{
+    SetWindowedSize(e.width, e.height);
 }
 
 void Quorl::PreShutdown()

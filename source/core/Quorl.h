@@ -2,10 +2,12 @@
 // starts, runs a frame, draws, takes input and shuts down. It has no instances.
 //
 // The portable half lives in core/Quorl.cpp. The platform half (window size, full screen,
-// title, system pointer, closing for exit) is implemented by the shell in source/sdl.
+// title, system pointer) is implemented by the shell in source/sdl, which also listens to
+// the exit event.
 // Everything runs on the main thread; input entry points are called between frames.
 #pragma once
 
+#include "core/EventFwd.h"
 #include "core/MouseButton.h"
 #include "core/QuorlPoint.h"
 #include "core/QuorlRect.h"
@@ -19,6 +21,8 @@ namespace quorl
 class GameClock;
 class Sprite;
 struct SpriteDrawData;
+struct EventLayerTransitionArgListType;
+struct EventSetWindowedSizeArgListType;
 
 class Quorl
 {
@@ -55,10 +59,13 @@ public:
     static void PressEscape();
     static void PressKey(wchar_t ch);
 
+    // Stores the flag, then dispatches the app-focus event.
     static void SetHasFocus(bool flag);
+    // Dispatches the exit event at once, whose listener in the shell closes the window.
     static void ExitRequest();
 
-    // Recomputes the display area from the drawing area and the aspect ratio.
+    // Recomputes the display area from the drawing area and the aspect ratio, then
+    // dispatches the display-size event.
     static void UpdateWindowSize();
     // Letterboxes aw : ah into a W × H drawing area (right and bottom exclusive). A zero,
     // negative or non-finite ratio is not accepted here; UpdateWindowSize keeps the previous.
@@ -87,6 +94,16 @@ public:
 
     static void PreShutdown();
     static void Shutdown();
+
+    // --- Events ------------------------------------------------------------------------
+    // Registered by the start-up registration (game/Registration.h).
+    static StaticEventListener<Quorl, Event<EventLayerTransitionArgListType, SafeDispatcher>>
+        s_layerTransitionListener;
+    static StaticEventListener<Quorl, Event<EventSetWindowedSizeArgListType, Dispatcher>>
+        s_setWindowedSizeListener;
+    // All layers are being replaced: the keyboard focus is dropped without telling the sprite.
+    static void OnStaticEvent(EventLayerTransitionArgListType const& e);
+    static void OnStaticEvent(EventSetWindowedSizeArgListType const& e);
 
     // Test seam: the monotonic clock in milliseconds behind GetRawTime and the system time.
     // Null restores the steady clock. ResetTime forgets the first-frame reading.
@@ -160,9 +177,6 @@ public:
     static void SetWindowTitle(std::wstring const& title);
     // Shows or hides the system pointer when the request differs from the remembered state.
     static void ShowCursor(bool show);
-    // Marks the system as exiting and closes the window; the shell then shuts down after
-    // the current frame.
-    static void CloseForExit();
 };
 
 } // namespace quorl

@@ -1,7 +1,10 @@
 #include "sdl/QuorlView.h"
 
+#include "core/Event.h"
+#include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "core/Utf8.h"
+#include "game/Registration.h"
 #include "sdl/Render.h"
 
 #include <GL/gl.h>
@@ -11,6 +14,8 @@
 
 using quorl::Quorl;
 using quorl::QuorlPoint;
+
+using ExitEvent = quorl::Event<quorl::EventExitArgListType, quorl::Dispatcher>;
 
 namespace
 {
@@ -34,12 +39,22 @@ void InstallSignalHandlers()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The exit listener: the system may now terminate, and the window closes.
-void OnExit()
+// The exit listener: the system may now terminate, and the window closes. Closing only
+// marks the view; the frame loop leaves after the current frame and shuts down then, never
+// inside the event pass that got here.
+void OnEvent(quorl::EventExitArgListType const&)
 {
     s_isExiting = true;
     if (s_view)
         s_view->CloseWindow();
+}
+
+unsigned s_exitListener = 0; // never removed
+
+void RegisterExitListener()
+{
+    if (s_exitListener == 0)
+        s_exitListener = ExitEvent::AddListener(&OnEvent);
 }
 
 void SetGLAttributes(bool accelerated)
@@ -125,6 +140,8 @@ bool QuorlView::Create(quorl::FramePacer::Clock pacerClock)
 
 void QuorlView::Launch()
 {
+    RegisterExitListener();
+    quorl::RegisterAll();
     Quorl::LoadConfig();
     SDL_ShowWindow(m_window);
     quorl::Render::Init();
@@ -170,7 +187,7 @@ void QuorlView::CheckSignals()
     if (s_signalled && !m_isExiting)
     {
         s_signalled = 0;
-        OnExit();
+        ExitEvent::Dispatch(quorl::EventExitArgListType());
     }
 }
 
@@ -493,11 +510,6 @@ void Quorl::ShowCursor(bool show)
         return;
     s_cursorShowing = show;
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void Quorl::CloseForExit()
-{
-    OnExit();
 }
 
 } // namespace quorl

@@ -1,0 +1,50 @@
+#include "game/Registration.h"
+
+#include "core/Event.h"
+#include "core/EventRecords.h"
+#include "core/Quorl.h"
+
+namespace quorl
+{
+
+namespace
+{
+
+// The static event listeners. Each channel's dispatcher already exists: a static listener
+// builds it when the listener itself is built, so at exit the listener, removing itself,
+// never finds its dispatcher destroyed.
+//
+// The layer-transition channel runs its listeners in this order:
+//   1. the action-list engine (ends every suspended and queued action list),
+//   2. audio (stops the one-shot streams, then the looping waves),
+//   3. the gesture engine (clears the gesture listeners and missed-click state),
+//   4. Quorl (keyboard focus and the global action lists),
+//   5. the profile sections, each registering when it is created, after all of these.
+// The other channels have one static listener each.
+void RegisterStaticListeners()
+{
+    // 1. The action-list engine's layer-transition listener goes here.
+    // 2. Audio's layer-transition and app-focus listeners go here.
+    // 3. The gesture engine's layer-transition listener goes here.
+    // 4. Quorl.
+    Quorl::s_layerTransitionListener.Register();
+    Quorl::s_setWindowedSizeListener.Register();
+    // Then the listeners of the layer stack (remove top layer, remove and lock the topmost
+    // layer), characters (add character), resource layers (load resources) and screens (set
+    // screen, set topmost screen) go here.
+}
+
+} // namespace
+
+void RegisterAll()
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    s_registered = true;
+    // The class registries (action tags, sprite types, solve items, profile sections,
+    // gesture and attach types) join here, each numbering its classes in its own order.
+    RegisterStaticListeners();
+}
+
+} // namespace quorl
