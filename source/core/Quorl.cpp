@@ -106,8 +106,7 @@ void Quorl::Render()
     {
         QuorlRect<unsigned> const& b = s_displayBounds;
         SetLayerSize(b.right - b.left, b.bottom - b.top);
-        DrawRect(QuorlRect<int>(-10, int(b.right) + 10, -10, int(b.bottom) + 10),
-                 s_lostFocusColor);
+        DrawRect(QuorlRect<int>(-10, int(b.right) + 10, -10, int(b.bottom) + 10), s_lostFocusColor);
     }
 }
 

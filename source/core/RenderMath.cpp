@@ -23,8 +23,8 @@ float Centre(int low, int high)
 Matrix4 Columns(float a0, float a1, float b0, float b1, float tx, float ty)
 {
     // Columns (a0, a1, 0, 0), (b0, b1, 0, 0), (0, 0, 1, 0), (tx, ty, 0, 1).
-    return Matrix4{{a0, a1, 0.0f, 0.0f, b0, b1, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, tx, ty, 0.0f,
-                    1.0f}};
+    return Matrix4{
+        {a0, a1, 0.0f, 0.0f, b0, b1, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, tx, ty, 0.0f, 1.0f}};
 }
 
 } // namespace

@@ -28,12 +28,9 @@ struct FormatRow
 };
 
 constexpr FormatRow kFormats[] = {
-    {DdsFormat::Dxt1, true, 8, 0x83F1},
-    {DdsFormat::Dxt3, true, 16, 0x83F2},
-    {DdsFormat::Dxt5, true, 16, 0x83F3},
-    {DdsFormat::Bgra8, false, 0, 0x8058},
-    {DdsFormat::Bgr5A1, false, 0, 0x8057},
-    {DdsFormat::Bgr565, false, 0, 0x8050},
+    {DdsFormat::Dxt1, true, 8, 0x83F1},    {DdsFormat::Dxt3, true, 16, 0x83F2},
+    {DdsFormat::Dxt5, true, 16, 0x83F3},   {DdsFormat::Bgra8, false, 0, 0x8058},
+    {DdsFormat::Bgr5A1, false, 0, 0x8057}, {DdsFormat::Bgr565, false, 0, 0x8050},
     {DdsFormat::Index8, false, 0, 0x8051},
 };
 
@@ -81,8 +78,7 @@ DdsFormat SelectFormat(unsigned char const* b)
 
 } // namespace
 
-DdsResult ParseDdsHeader(unsigned char const* b, std::size_t size, unsigned maxSize,
-                         DdsInfo& info)
+DdsResult ParseDdsHeader(unsigned char const* b, std::size_t size, unsigned maxSize, DdsInfo& info)
 {
     info = DdsInfo();
     if (!b || size < kDdsHeaderSize)

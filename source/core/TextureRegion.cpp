@@ -40,8 +40,7 @@ void Quorl::ResetTextureRegions()
 bool Quorl::IsTempTextureRegionValid(unsigned handle, SpriteDrawData& d)
 {
     unsigned const index = handle & 0xFFFFu;
-    if (handle <= 0xFFFFu || index >= kRegionCount ||
-        (handle >> 16) != s_regions[index].generation)
+    if (handle <= 0xFFFFu || index >= kRegionCount || (handle >> 16) != s_regions[index].generation)
         return false;
     PointAt(d, s_regions[index].rect);
     return true;
@@ -123,14 +122,14 @@ namespace regions
 {
 
 void WriteAlpha(unsigned char* pixels, QuorlRect<unsigned short> const& rect,
-                QuorlRect<unsigned short> const& padded, unsigned char const* alpha,
-                unsigned width, unsigned height)
+                QuorlRect<unsigned short> const& padded, unsigned char const* alpha, unsigned width,
+                unsigned height)
 {
     auto texel = [pixels](unsigned x, unsigned y) { return pixels + (y * kTextureSize + x) * 4; };
-    auto clearRow = [&](unsigned y) {
-        std::memset(texel(padded.left, y), 0, (padded.right - padded.left + 1u) * 4u);
-    };
-    auto clearColumn = [&](unsigned x) {
+    auto clearRow = [&](unsigned y)
+    { std::memset(texel(padded.left, y), 0, (padded.right - padded.left + 1u) * 4u); };
+    auto clearColumn = [&](unsigned x)
+    {
         for (unsigned y = padded.top; y <= padded.bottom; ++y)
             std::memset(texel(x, y), 0, 4);
     };

@@ -15,7 +15,7 @@ constexpr unsigned kMaxImageSize = 1023; // the largest width or height a region
 // `width` bytes apart. Texels of the rect beyond the image (a region kept from a larger
 // image) get alpha 0. Both rectangles are inclusive and inside the texture.
 void WriteAlpha(unsigned char* pixels, QuorlRect<unsigned short> const& rect,
-                QuorlRect<unsigned short> const& padded, unsigned char const* alpha,
-                unsigned width, unsigned height);
+                QuorlRect<unsigned short> const& padded, unsigned char const* alpha, unsigned width,
+                unsigned height);
 
 } // namespace quorl::regions

@@ -155,8 +155,7 @@ void Render::CreateTempTexture()
     s_tempTextureData = new unsigned char[bytes]();
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(regions::kTextureSize));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(regions::kTextureSize),
-                 GLsizei(regions::kTextureSize), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 s_tempTextureData);
+                 GLsizei(regions::kTextureSize), 0, GL_RGBA, GL_UNSIGNED_BYTE, s_tempTextureData);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (kClampAndFilterEveryTexture)
         SetSampling();

@@ -14,14 +14,14 @@ class Render
 public:
     Render() = delete;
 
-    static unsigned s_layerWidth;  // the current layer size (Quorl::SetLayerSize)
+    static unsigned s_layerWidth; // the current layer size (Quorl::SetLayerSize)
     static unsigned s_layerHeight;
-    static unsigned s_tempTexture;             // GL name of the temporary texture, 0: none
-    static unsigned char* s_tempTextureData;   // its 1024 × 1024 RGBA pixels, null: none
-    static unsigned s_spriteVertexList;        // GL display list of the unit quad, 0: none
-    static unsigned s_colorModifier;           // ARGB multiplied into sprite draws
-    static int s_currentRenderMode;            // 5 until the first mode is set
-    static bool s_projectionValid;             // false: the last layer size had no projection
+    static unsigned s_tempTexture;           // GL name of the temporary texture, 0: none
+    static unsigned char* s_tempTextureData; // its 1024 × 1024 RGBA pixels, null: none
+    static unsigned s_spriteVertexList;      // GL display list of the unit quad, 0: none
+    static unsigned s_colorModifier;         // ARGB multiplied into sprite draws
+    static int s_currentRenderMode;          // 5 until the first mode is set
+    static bool s_projectionValid;           // false: the last layer size had no projection
 
     // The display list, the sprite GL state, the temporary texture. False (nothing made)
     // when no GL context is current.

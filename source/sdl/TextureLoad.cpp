@@ -59,8 +59,8 @@ bool Texture::Load(std::string const& path, Loaded& out)
     out.data->dataSize = info.level0Size;
     out.width = info.width;
     out.height = info.height;
-    out.mask = ReadMask(Utilities::GetResourcePath(path + ".qrm"), info.width, info.height,
-                        out.maskSize);
+    out.mask =
+        ReadMask(Utilities::GetResourcePath(path + ".qrm"), info.width, info.height, out.maskSize);
     return true;
 }
 

@@ -37,18 +37,18 @@ TEST(RenderMath, LayerProjectionMapsTheLayerOntoTheDisplayArea)
         double left, right, bottom, top;
     };
     Case const cases[] = {
-        {200, 150, {0, 200, 0, 150}, 0, 200, 150, 0},        // one to one
-        {800, 600, {100, 900, 0, 600}, -100, 900, 600, 0},   // bars left and right
-        {400, 300, {100, 900, 0, 600}, -50, 450, 300, 0},    // half-size layer
-        {800, 600, {0, 800, 50, 650}, 0, 800, 650, -50},     // bars above and below
-        {1024, 768, {0, 800, 50, 650}, 0, 1024, 832, -64},   // larger layer
+        {200, 150, {0, 200, 0, 150}, 0, 200, 150, 0},      // one to one
+        {800, 600, {100, 900, 0, 600}, -100, 900, 600, 0}, // bars left and right
+        {400, 300, {100, 900, 0, 600}, -50, 450, 300, 0},  // half-size layer
+        {800, 600, {0, 800, 50, 650}, 0, 800, 650, -50},   // bars above and below
+        {1024, 768, {0, 800, 50, 650}, 0, 1024, 832, -64}, // larger layer
     };
     for (Case const& c : cases)
     {
         Ortho const o = LayerProjection(c.w, c.h, c.bounds);
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.bounds.left << ","
-                                        << c.bounds.right << "," << c.bounds.top << ","
-                                        << c.bounds.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << c.w << "x" << c.h << " in " << c.bounds.left << "," << c.bounds.right << ","
+                     << c.bounds.top << "," << c.bounds.bottom);
         ASSERT_TRUE(o.valid);
         EXPECT_NEAR(c.left, o.left, 1e-3);
         EXPECT_NEAR(c.right, o.right, 1e-3);
@@ -76,16 +76,16 @@ TEST(RenderMath, RectangleCoversItsInclusiveEdgesWithTheCentreHalvedInIntegers)
         QuorlRect<float> covered;
     };
     Case const cases[] = {
-        {{10, 10, 20, 20}, {10, 11, 20, 21}},       // one pixel
-        {{0, 10, 0, 10}, {0, 11, 0, 11}},           // 11 × 11
-        {{0, 9, 0, 9}, {-0.5f, 9.5f, -0.5f, 9.5f}}, // odd edge sums: the centre truncates
+        {{10, 10, 20, 20}, {10, 11, 20, 21}},         // one pixel
+        {{0, 10, 0, 10}, {0, 11, 0, 11}},             // 11 × 11
+        {{0, 9, 0, 9}, {-0.5f, 9.5f, -0.5f, 9.5f}},   // odd edge sums: the centre truncates
         {{-5, -2, 3, 4}, {-4.5f, -0.5f, 2.5f, 4.5f}}, // (−7) / 2 truncates toward zero
-        {{800, 920, -10, 610}, {800, 921, -10, 611}},  // the right-hand letterbox bar
+        {{800, 920, -10, 610}, {800, 921, -10, 611}}, // the right-hand letterbox bar
     };
     for (Case const& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.r.left << "," << c.r.right << "," << c.r.top << ","
-                                        << c.r.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << c.r.left << "," << c.r.right << "," << c.r.top << "," << c.r.bottom);
         QuorlRect<float> const got = Covered(RectMatrix(c.r));
         EXPECT_FLOAT_EQ(c.covered.left, got.left);
         EXPECT_FLOAT_EQ(c.covered.right, got.right);
@@ -162,9 +162,9 @@ TEST(RenderMath, RenderModeStates)
         Blend blend;
     };
     Case const cases[] = {
-        {0, true, true, Blend::Alpha},      {1, true, true, Blend::Additive},
-        {2, true, true, Blend::Off},        {3, true, false, Blend::Alpha},
-        {4, true, true, Blend::Alpha},      {5, false, false, Blend::Off},
+        {0, true, true, Blend::Alpha},  {1, true, true, Blend::Additive},
+        {2, true, true, Blend::Off},    {3, true, false, Blend::Alpha},
+        {4, true, true, Blend::Alpha},  {5, false, false, Blend::Off},
         {-1, false, false, Blend::Off},
     };
     for (Case const& c : cases)

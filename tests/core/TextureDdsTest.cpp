@@ -39,8 +39,10 @@ TEST(TextureDds, HeaderTable)
     using R = DdsResult;
     auto none = [](DdsHeader&) {};
     auto uncompressed = [](std::uint32_t pf, std::uint32_t bits, std::uint32_t r, std::uint32_t g,
-                           std::uint32_t b, std::uint32_t a) {
-        return [=](DdsHeader& h) {
+                           std::uint32_t b, std::uint32_t a)
+    {
+        return [=](DdsHeader& h)
+        {
             h.pfFlags = pf;
             h.fourCC = std::string(4, '\0');
             h.bitCount = bits;
@@ -63,14 +65,16 @@ TEST(TextureDds, HeaderTable)
         {"no pixel-format flag", [](DdsHeader& h) { h.flags &= ~0x1000u; }, 0, R::BadHeader,
          F::Unknown},
         {"mip flag, count 1",
-         [](DdsHeader& h) {
+         [](DdsHeader& h)
+         {
              h.fourCC = "DXT5";
              h.flags |= 0x20000;
              h.mipCount = 1;
          },
          0, R::Ok, F::Dxt5},
         {"mip flag, count 9",
-         [](DdsHeader& h) {
+         [](DdsHeader& h)
+         {
              h.flags |= 0x20000;
              h.mipCount = 9;
          },
@@ -79,8 +83,7 @@ TEST(TextureDds, HeaderTable)
         {"300 wide", [](DdsHeader& h) { h.width = 300; }, 0, R::BadSize, F::Unknown},
         {"0 wide", [](DdsHeader& h) { h.width = 0; }, 0, R::BadSize, F::Unknown},
         {"0 high", [](DdsHeader& h) { h.height = 0; }, 0, R::BadSize, F::Unknown},
-        {"above the size limit", [](DdsHeader& h) { h.width = 16384; }, 0, R::BadSize,
-         F::Unknown},
+        {"above the size limit", [](DdsHeader& h) { h.width = 16384; }, 0, R::BadSize, F::Unknown},
         {"2^31 high", [](DdsHeader& h) { h.height = 0x80000000u; }, 0, R::BadSize, F::Unknown},
         {"unknown FourCC", [](DdsHeader& h) { h.fourCC = "ATI2"; }, 0, R::UnknownFormat,
          F::Unknown},
@@ -90,8 +93,7 @@ TEST(TextureDds, HeaderTable)
          R::Unsupported, F::Bgra8},
         {"BGR5A1", uncompressed(0x41, 16, 0x7C00, 0x03E0, 0x001F, 0x8000), 0, R::Unsupported,
          F::Bgr5A1},
-        {"BGR565", uncompressed(0x40, 16, 0xF800, 0x07E0, 0x001F, 0), 0, R::Unsupported,
-         F::Bgr565},
+        {"BGR565", uncompressed(0x40, 16, 0xF800, 0x07E0, 0x001F, 0), 0, R::Unsupported, F::Bgr565},
         {"Index8", uncompressed(0x20, 8, 0, 0, 0, 0), 0, R::Unsupported, F::Index8},
         {"BGR8 is never selected", uncompressed(0x40, 24, 0xFF0000, 0xFF00, 0xFF, 0), 0,
          R::UnknownFormat, F::Unknown},
@@ -104,8 +106,8 @@ TEST(TextureDds, HeaderTable)
         SCOPED_TRACE(c.name);
         DdsHeader h = CompressedHeader(DdsFormat::Dxt1, 256, 128);
         c.change(h);
-        long const level0 = long(Level0Size(DdsFormat::Dxt1, 256, 128)) *
-                            (h.fourCC == "DXT1" ? 1 : 2);
+        long const level0 =
+            long(Level0Size(DdsFormat::Dxt1, 256, 128)) * (h.fourCC == "DXT1" ? 1 : 2);
         std::string const file = DdsFile(h, std::string(std::size_t(level0 + c.dataDelta), 'x'));
         DdsInfo info;
         EXPECT_EQ(int(c.expected), int(Parse(file, info)));
@@ -130,9 +132,10 @@ TEST(TextureDds, Level0SizeRoundsSmallImagesUpToWholeBlocks)
         unsigned w, h, bytes;
         unsigned glFormat;
     };
-    for (Size const s : {Size{DdsFormat::Dxt1, 1, 1, 8, 0x83F1}, Size{DdsFormat::Dxt1, 2, 8, 16, 0x83F1},
-                         Size{DdsFormat::Dxt3, 4, 4, 16, 0x83F2}, Size{DdsFormat::Dxt5, 1, 16, 64, 0x83F3},
-                         Size{DdsFormat::Dxt5, 4096, 4096, 4096u * 4096u, 0x83F3}})
+    for (Size const s :
+         {Size{DdsFormat::Dxt1, 1, 1, 8, 0x83F1}, Size{DdsFormat::Dxt1, 2, 8, 16, 0x83F1},
+          Size{DdsFormat::Dxt3, 4, 4, 16, 0x83F2}, Size{DdsFormat::Dxt5, 1, 16, 64, 0x83F3},
+          Size{DdsFormat::Dxt5, 4096, 4096, 4096u * 4096u, 0x83F3}})
     {
         std::string const file =
             DdsFile(CompressedHeader(s.format, s.w, s.h), std::string(s.bytes, '\0'));
@@ -147,8 +150,8 @@ TEST(TextureDds, ShorterThanTheHeaderIsRefused)
 {
     std::string const file = DdsFile(DdsHeader(), std::string(8, '\0'));
     DdsInfo info;
-    EXPECT_EQ(int(DdsResult::BadHeader),
-              int(ParseDdsHeader(reinterpret_cast<unsigned char const*>(file.data()), 127, kMax,
-                                 info)));
+    EXPECT_EQ(
+        int(DdsResult::BadHeader),
+        int(ParseDdsHeader(reinterpret_cast<unsigned char const*>(file.data()), 127, kMax, info)));
     EXPECT_EQ(int(DdsResult::BadHeader), int(ParseDdsHeader(nullptr, 0, kMax, info)));
 }

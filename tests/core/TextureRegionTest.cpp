@@ -34,7 +34,10 @@ protected:
         SpriteDrawData d;
         return Quorl::IsTempTextureRegionValid(handle, d);
     }
-    static Quorl::RegionData const& Entry(unsigned handle) { return Quorl::s_regions[handle & 0xFFFF]; }
+    static Quorl::RegionData const& Entry(unsigned handle)
+    {
+        return Quorl::s_regions[handle & 0xFFFF];
+    }
 };
 
 } // namespace
@@ -99,8 +102,8 @@ TEST_F(TextureRegions, WrapsToTheTopAndInvalidatesOverlappedRegions)
     for (Case const c : {Case{100, true}, Case{101, false}})
     {
         Quorl::ResetTextureRegions();
-        unsigned const a = New(100, 20);  // padded (0, 100, 0, 20)
-        unsigned const b = New(50, 10);   // padded (101, 152, 0, 10)
+        unsigned const a = New(100, 20);   // padded (0, 100, 0, 20)
+        unsigned const b = New(50, 10);    // padded (101, 152, 0, 10)
         unsigned const wide = New(950, 5); // second shelf, padded (0, 950, 22, 28)
         SpriteDrawData d;
         Rect16 padded;
@@ -112,7 +115,7 @@ TEST_F(TextureRegions, WrapsToTheTopAndInvalidatesOverlappedRegions)
         EXPECT_FALSE(Valid(a));
         EXPECT_FALSE(Valid(wide));
         EXPECT_EQ(c.besideStaysValid, Valid(b)); // b's padded left is 101
-        EXPECT_EQ(2, Entry(a).generation);        // bit 0 cleared
+        EXPECT_EQ(2, Entry(a).generation);       // bit 0 cleared
     }
 }
 
@@ -186,7 +189,8 @@ TEST(TextureRegionPixels, WritesWhiteWithTheCoverageAsAlphaAndClearsThePadding)
     unsigned char const alpha[] = {1, 2, 3, 4, 5, 6};
     regions::WriteAlpha(pixels.data(), rect, padded, alpha, 3, 2);
 
-    auto at = [&](unsigned x, unsigned y) {
+    auto at = [&](unsigned x, unsigned y)
+    {
         unsigned char const* p = &pixels[(y * regions::kTextureSize + x) * 4];
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };

@@ -82,7 +82,7 @@ TEST_F(RenderTest, RectanglesCoverTheirInclusiveEdges)
 TEST_F(RenderTest, ProjectionScalesTheLayerOntoTheDisplayArea)
 {
     Clear(0x000000);
-    Quorl::SetLayerSize(kWidth / 2, kHeight / 2); // two pixels per unit
+    Quorl::SetLayerSize(kWidth / 2, kHeight / 2);                // two pixels per unit
     Quorl::DrawRect(QuorlRect<int>(10, 20, 10, 20), 0xFFFFFFFF); // units 10…21: pixels 20…41
     ReadBack();
     EXPECT_TRUE(Is(kWhite, 20, 20, 0));
@@ -103,7 +103,8 @@ TEST_F(RenderTest, NothingIsDrawnWhileTheDisplayAreaIsEmpty)
     Quorl::s_displayBounds = QuorlRect<unsigned>(0, 0, 0, 0);
     Quorl::SetLayerSize(800, 600);
     Quorl::DrawRect(QuorlRect<int>(0, 799, 0, 599), 0xFFFFFFFF);
-    SharedPtr<Texture> const t = MakeTexture("white", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFFFFFFFF));
+    SharedPtr<Texture> const t =
+        MakeTexture("white", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFFFFFFFF));
     Quorl::DrawSprite(Aligned(t, 0, 0));
     ReadBack();
     EXPECT_TRUE(Is(kBlack, 4, 4));
@@ -121,9 +122,9 @@ TEST_F(RenderTest, Dxt1TextureDrawsUprightWithItsColours)
 {
     // 8 × 8: red, green over blue, white, one colour per 4 × 4 block.
     unsigned const colours[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
-    SharedPtr<Texture> const t = MakeTexture(
-        "quads", BlockTexture(DdsFormat::Dxt1, 8, 8,
-                              [&](unsigned bx, unsigned by) { return colours[by][bx]; }));
+    SharedPtr<Texture> const t = MakeTexture("quads", BlockTexture(DdsFormat::Dxt1, 8, 8,
+                                                                   [&](unsigned bx, unsigned by)
+                                                                   { return colours[by][bx]; }));
     ASSERT_TRUE(t);
     Clear(0x000000);
     Quorl::DrawSprite(Aligned(t, 20, 30));
@@ -212,7 +213,8 @@ TEST_F(RenderTest, RenderModesBlendAsTheirTableSays)
 
 TEST_F(RenderTest, TintAndColourModifierMultiplyIntoSpritesButNotRectangles)
 {
-    SharedPtr<Texture> const t = MakeTexture("white", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFFFFFFFF));
+    SharedPtr<Texture> const t =
+        MakeTexture("white", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFFFFFFFF));
     ASSERT_TRUE(t);
     Clear(0x000000);
     Quorl::SetColorModifier(0x80FFFFFF);
@@ -246,7 +248,8 @@ TEST_F(RenderTest, SpritesWithoutATextureDrawNothing)
 // between the draws shows through.
 TEST_F(RenderTest, RenderModeChangesOnlyWhenTheModeDiffers)
 {
-    SharedPtr<Texture> const t = MakeTexture("white", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFFFFFFFF));
+    SharedPtr<Texture> const t =
+        MakeTexture("white", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFFFFFFFF));
     ASSERT_TRUE(t);
     SpriteDrawData d = Aligned(t, 10, 10);
     d.renderMode = SpriteDrawData::kAdditive;
@@ -266,7 +269,8 @@ TEST_F(RenderTest, RenderModeChangesOnlyWhenTheModeDiffers)
 
 TEST_F(RenderTest, TemporaryRegionsDrawTheirCoverageAndLeaveOtherTexturesAlone)
 {
-    SharedPtr<Texture> const t = MakeTexture("green", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFF00FF00));
+    SharedPtr<Texture> const t =
+        MakeTexture("green", SolidTexture(DdsFormat::Dxt1, 8, 8, 0xFF00FF00));
     ASSERT_TRUE(t);
     Clear(0x000000);
     Quorl::DrawSprite(Aligned(t, 0, 0)); // leaves the DDS texture bound

@@ -18,7 +18,10 @@ namespace
 class TextureTest : public RenderFixture
 {
 protected:
-    void Write(std::string const& name, std::string const& bytes) { m_resources.Write(name, bytes); }
+    void Write(std::string const& name, std::string const& bytes)
+    {
+        m_resources.Write(name, bytes);
+    }
 
     TempResources m_resources;
 };

@@ -102,8 +102,8 @@ TEST_F(Png2Dds, RefusesSizesTheEngineCannotLoadAndBadArguments)
     EXPECT_FALSE(std::filesystem::exists(out.string() + ".dds"));
     EXPECT_FALSE(std::filesystem::exists(out.string() + ".qrm"));
 
-    EXPECT_EQ(1, RunTool("dxt1 " + Quoted(m_resources.Root() / "missing.png") + " " +
-                         Quoted(out) + " 2>/dev/null"));
+    EXPECT_EQ(1, RunTool("dxt1 " + Quoted(m_resources.Root() / "missing.png") + " " + Quoted(out) +
+                         " 2>/dev/null"));
     EXPECT_EQ(2, RunTool("bc7 " + Quoted(png) + " " + Quoted(out) + " 2>/dev/null"));
     EXPECT_EQ(2, RunTool("2>/dev/null"));
 }

@@ -104,8 +104,9 @@ int main(int argc, char** argv)
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > kMaxSize || height > kMaxSize)
     {
         png_image_free(&image);
-        std::fprintf(stderr, "png2dds: %s is %u x %u; width and height must be powers of two "
-                             "up to %u\n",
+        std::fprintf(stderr,
+                     "png2dds: %s is %u x %u; width and height must be powers of two "
+                     "up to %u\n",
                      input, width, height, kMaxSize);
         return 1;
     }
