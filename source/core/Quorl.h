@@ -131,7 +131,7 @@ public:
     // particles after the first of one texture), tinted with d's colour × the modifier.
     static void DrawSpriteFast(SpriteDrawData const& d);
 
-    // --- Temporary texture regions (core/TextureRegion.cpp) ---------------------------
+    // --- Temporary texture regions (core/TextureRegion.cpp; upload in sdl/Render.cpp) --
     // 256 regions of the renderer's 1024 × 1024 temporary texture, packed in shelves.
     // A handle is generation × 65536 + entry; handles up to 65535 are never valid.
     struct RegionData
