@@ -1,10 +1,12 @@
 #include "core/Quorl.h"
 
 #include "core/Clock.h"
+#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
 #include "core/Font.h"
+#include "core/XmlNode.h"
 #include "game/GameClock.h"
 
 #include <chrono>
@@ -71,7 +73,8 @@ unsigned RoundedUnsigned(float x)
 
 void Quorl::LoadConfig()
 {
-    // Configuration and the window title join here with their subsystems.
+    Config::Load();
+    // The window title from the string table joins here with the string table.
 }
 
 void Quorl::Init()
@@ -288,7 +291,8 @@ void Quorl::OnStaticEvent(EventSetWindowedSizeArgListType const& e)
 
 void Quorl::PreShutdown()
 {
-    // Profiles and then the configuration are saved here once they exist.
+    // The profiles are saved here, before the configuration, once they exist.
+    Config::Save();
 }
 
 void Quorl::Shutdown()
@@ -297,6 +301,7 @@ void Quorl::Shutdown()
     delete s_gameClock;
     s_gameClock = nullptr;
     Clock::Shutdown();
+    XmlNode::Shutdown();
 }
 
 } // namespace quorl

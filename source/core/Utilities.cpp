@@ -2,6 +2,8 @@
 
 #include "core/CipherKey.h"
 
+#include <cstring>
+
 namespace quorl
 {
 
@@ -21,11 +23,45 @@ void Utilities::FixFilePath(char* path)
             *path = '/';
 }
 
+namespace
+{
+
+// The key twice over, so any 128 consecutive key bytes starting at position p are
+// kDoubledKey[p % 128 ...].
+struct DoubledKey
+{
+    unsigned char bytes[256];
+    constexpr DoubledKey() : bytes()
+    {
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = static_cast<unsigned char>(kCipherKey[i & 127]);
+    }
+};
+constexpr DoubledKey kDoubledKey;
+
+} // namespace
+
 void Utilities::CryptBuffer(unsigned char* buffer, unsigned length, unsigned& keyPosition)
 {
+    // 128 bytes at a time in 16-byte words, then byte by byte.
+    using Word = unsigned char __attribute__((vector_size(16)));
     unsigned pos = keyPosition;
-    for (unsigned i = 0; i < length; ++i, ++pos)
-        buffer[i] ^= static_cast<unsigned char>(kCipherKey[pos & 127u]);
+    unsigned i = 0;
+    for (; length - i >= 128; i += 128, pos += 128)
+    {
+        unsigned char const* key = kDoubledKey.bytes + (pos & 127u);
+        for (unsigned j = 0; j < 128; j += 16)
+        {
+            Word b;
+            Word k;
+            std::memcpy(&b, buffer + i + j, 16);
+            std::memcpy(&k, key + j, 16);
+            b ^= k;
+            std::memcpy(buffer + i + j, &b, 16);
+        }
+    }
+    for (; i < length; ++i, ++pos)
+        buffer[i] ^= kDoubledKey.bytes[pos & 127u];
     keyPosition = pos;
 }
 

@@ -1,6 +1,8 @@
-// Process-wide utility functions: paths in the resource and user folders, whole-file reads,
-// file deletion, path separators and the data-file cipher. The platform half (folders,
-// reading, deletion) is in sdl/UtilitiesFiles.cpp. Main thread only.
+// Process-wide utility functions. The file half: paths in the resource and user folders,
+// whole-file reads, file deletion, path separators and the data-file cipher (portable parts
+// in Utilities.cpp, the platform half in sdl/UtilitiesFiles.cpp). The attribute half
+// (UtilitiesAttributes.cpp): the colour, rectangle and point conventions of the data files,
+// and token replacement. Main thread only.
 //
 // Every path formed from a name that comes from data passes one check: with backslashes
 // taken as slashes, the name must not be absolute and must not climb out of its root folder
@@ -8,11 +10,18 @@
 // file. A ".." that stays inside the root is allowed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace quorl
 {
+
+class Layer;
+class Sprite;
+class XmlNode;
+template <typename T> struct QuorlPoint;
+template <typename T> struct QuorlRect;
 
 class Utilities
 {
@@ -52,6 +61,39 @@ public:
     static void SetResourceFolder(std::string const& folder);
     static std::string GetUserFolder();
     static void SetUserFolder(std::string const& folder); // empty: back to the default
+
+    // --- Attribute conventions -------------------------------------------------------------
+    // A colour 0xAARRGGBB from `color`, `red`, `green`, `blue`, `alpha`. A non-empty `color`
+    // names an entry of the game data's colour table (0 when there is none), which the
+    // channel attributes that are present and non-empty then modify, in that order, with
+    // ApplyColorModifier. Otherwise the four channels are integers (default 0), alpha 255
+    // when only colour channels are given, and `def` when none of the four is present.
+    // `layer` and `sprite` are the context that colour names are resolved against.
+    static unsigned ParseColor(XmlNode const* node, Layer* layer, Sprite* sprite, unsigned def);
+    // One channel changed by a modifier: "+N" (255 above 254 or below 0), "-N" (0 at or
+    // below 0), "*N" (255 above 254 or below 0), "/N" (unsigned division; a divisor of 0 or
+    // no digits leaves the value unchanged), or any other text read as an integer that
+    // replaces the value. The caller keeps the low 8 bits.
+    static unsigned ApplyColorModifier(unsigned value, char const* text);
+
+    // The colour-name lookup that the game data installs: true and `color` set when the
+    // name is in its colour table. Until one is installed no name is found. Empty removes it.
+    using ColorLookup = std::function<bool(std::string const& name, unsigned& color)>;
+    static void SetColorLookup(ColorLookup lookup);
+
+    // r = (left, right - 1, top, bottom - 1) from `left`, `right`, `top`, `bottom` (integers,
+    // default 0): the XML gives right and bottom exclusive, memory holds them inclusive, so an
+    // absent right gives -1 (4294967295 unsigned). For QuorlRect<int> and <unsigned>.
+    template <typename T> static void SetRectFromAttributes(QuorlRect<T>& r, XmlNode const* node);
+    // r = (x, x + width, y, y + height), exclusive, from integer attributes (default 0).
+    static void SetBoundsFromAttributes(QuorlRect<int>& r, XmlNode const* node);
+    // p = (x, y), floats, default 0.
+    static void SetPointFromAttributes(QuorlPoint<float>& p, XmlNode const* node);
+
+    // Replaces every occurrence of `token` in `text`, left to right and non-overlapping;
+    // returns how many. An empty token replaces nothing.
+    static unsigned ReplaceToken(std::string& text, std::string const& token,
+                                 std::string const& replacement);
 };
 
 } // namespace quorl

@@ -70,7 +70,7 @@ std::string DocumentsFolder()
                 value.pop_back();
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
-            if (value.compare(0, 5, "$HOME") == 0)
+            if (value == "$HOME" || value.compare(0, 6, "$HOME/") == 0)
                 value = home + value.substr(5);
             if (!value.empty() && value[0] == '/')
                 found = value;
@@ -127,8 +127,7 @@ std::string Utilities::GetUserPath(std::string const& name)
     return folder + "/" + name;
 }
 
-std::unique_ptr<char[]> Utilities::ReadFile(std::string const& path, unsigned* size,
-                                            unsigned extra)
+std::unique_ptr<char[]> Utilities::ReadFile(std::string const& path, unsigned* size, unsigned extra)
 {
     if (size)
         *size = 0;

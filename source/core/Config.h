@@ -1,0 +1,53 @@
+// The configuration: the game's fixed presentation settings (sysconfig.xml in the resources,
+// enciphered) and the player's settings (config.xml in the user folder, or the shipped
+// default.xml while that cannot be read; both plain), read and applied once at launch and the
+// player's settings written back at exit. Missing or unreadable files leave the defaults;
+// nothing is reported.
+#pragma once
+
+namespace quorl
+{
+
+class Config
+{
+public:
+    Config() = delete;
+
+    // What Load applies, in the order it calls them. The default target sets the core class
+    // and keeps the volumes below; tests record the calls.
+    class Target
+    {
+    public:
+        virtual ~Target() = default;
+        virtual void SetLoopedStreamVolume(unsigned char volume) = 0;
+        virtual void SetStreamVolume(unsigned char volume) = 0;
+        virtual void SetWaveVolume(unsigned char volume) = 0;
+        virtual void SetLanguageCode(char const* code) = 0;
+        virtual void SetAspect(float width, float height) = 0;
+        virtual void UpdateWindowSize() = 0;
+        virtual void SetAllowResize(bool allow) = 0;
+        virtual void SetWindowedSize(unsigned width, unsigned height) = 0;
+        virtual void SetWindowedPosition(int x, int y) = 0;
+        virtual void SetFullScreen(bool fullScreen) = 0;
+    };
+
+    // Reads sysconfig.xml, then config.xml or default.xml, and applies them: volumes,
+    // language code, aspect ratio, display area, resizability, windowed size and position,
+    // full screen. The global-lookup flags of action names and the lost-focus volume and
+    // colour are stored on the way.
+    static void Load();
+    static void Load(Target& target);
+    // Writes config.xml to the user folder (volumes, windowed size, full-screen flag), plain;
+    // a failure is ignored and leaves the previous file.
+    static void Save();
+
+    // The user volumes (0 to 255) and the sound-effect volume while the application is
+    // inactive. Load sets them and Save writes them; the audio takes them over as its own
+    // volumes when it starts.
+    static unsigned char s_loopedStreamVolume;
+    static unsigned char s_streamVolume;
+    static unsigned char s_waveVolume;
+    static unsigned char s_lostFocusVolume;
+};
+
+} // namespace quorl
