@@ -12,6 +12,8 @@
 namespace quorl
 {
 
+class XmlNode;
+
 struct SpriteDrawData
 {
     // How a quad is drawn. 4 is never read from data: the region cache sets it.
@@ -32,6 +34,10 @@ struct SpriteDrawData
     float stretch = 1.0f;         // extra factor on the width, applied before rotation
     unsigned color = 0xFFFFFFFFu; // ARGB tint multiplied into the texture
     RenderMode renderMode = kNormal;
+
+    // The element's `render_mode`: "normal", "additive" or "no_blend"; any other text gives
+    // untextured; absent or empty (or no element) gives `def`.
+    static RenderMode ParseRenderMode(XmlNode const* node, RenderMode def);
 };
 
 } // namespace quorl

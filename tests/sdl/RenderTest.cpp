@@ -1,11 +1,11 @@
 // The GL renderer drawn for real under SDL's offscreen driver and read back.
 #include "sdl/Render.h"
 
-#include "core/FontTestSupport.h"
 #include "core/SpriteDrawData.h"
 #include "core/Texture.h"
 #include "sdl/RenderTestSupport.h"
 #include "support/DdsFiles.h"
+#include "support/TempFolders.h"
 
 #include <vector>
 
@@ -33,7 +33,7 @@ protected:
     // Writes a texture into the resources and loads it.
     SharedPtr<Texture> MakeTexture(std::string const& name, std::string const& dds)
     {
-        m_resources.Write(name + ".dds", dds);
+        m_resources.WriteResource(name + ".dds", dds);
         return Texture::Get(name);
     }
 
@@ -49,7 +49,7 @@ protected:
         return d;
     }
 
-    TempResources m_resources;
+    TempFolders m_resources;
 };
 
 } // namespace

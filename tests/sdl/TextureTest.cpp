@@ -2,9 +2,9 @@
 // and the shared cache.
 #include "core/Texture.h"
 
-#include "core/FontTestSupport.h"
 #include "sdl/RenderTestSupport.h"
 #include "support/DdsFiles.h"
+#include "support/TempFolders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,10 +20,10 @@ class TextureTest : public RenderFixture
 protected:
     void Write(std::string const& name, std::string const& bytes)
     {
-        m_resources.Write(name, bytes);
+        m_resources.WriteResource(name, bytes);
     }
 
-    TempResources m_resources;
+    TempFolders m_resources;
 };
 
 } // namespace
@@ -83,7 +83,7 @@ TEST_F(TextureTest, FilesThatCannotBeUploadedGiveNothing)
     Write("wide.dds", DdsFile(wide, std::string(Level0Size(DdsFormat::Dxt5, 300, 128), '\0')));
     Write("tiny.dds", "DDS ");
     // A file outside the resources folder is not reachable by climbing out of it.
-    std::ofstream(m_resources.Root() / "outside.dds", std::ios::binary)
+    std::ofstream(std::filesystem::path(m_resources.Root()) / "outside.dds", std::ios::binary)
         << SolidTexture(DdsFormat::Dxt1, 4, 4, 0xFFFFFFFF);
 
     for (char const* name : {"bgra", "wide", "tiny", "missing", "../outside", ""})
@@ -170,7 +170,7 @@ TEST_F(TextureTest, AFailedLoadIsNotCached)
 
 TEST(TextureWithoutGL, LoadsNothingWithoutAContext)
 {
-    TempResources resources;
-    resources.Write("t.dds", SolidTexture(DdsFormat::Dxt1, 4, 4, 0xFFFFFFFF));
+    TempFolders resources;
+    resources.WriteResource("t.dds", SolidTexture(DdsFormat::Dxt1, 4, 4, 0xFFFFFFFF));
     EXPECT_FALSE(Texture::Get("t"));
 }

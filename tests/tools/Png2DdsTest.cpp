@@ -1,8 +1,8 @@
 // The png2dds tool run on generated PNG images; its output loaded and drawn by the engine.
-#include "core/FontTestSupport.h"
 #include "core/SpriteDrawData.h"
 #include "core/Texture.h"
 #include "sdl/RenderTestSupport.h"
+#include "support/TempFolders.h"
 
 #include <png.h>
 
@@ -44,7 +44,7 @@ std::string Quoted(std::filesystem::path const& p)
 class Png2Dds : public RenderFixture
 {
 protected:
-    TempResources m_resources;
+    TempFolders m_resources;
 };
 
 } // namespace
@@ -61,7 +61,7 @@ TEST_F(Png2Dds, ConvertsEachFormatWithAMaskFromTheAlpha)
             p[1] = y < 4 ? 0 : 255;
             p[3] = 255;
         }
-    std::filesystem::path const png = m_resources.Root() / "halves.png";
+    std::filesystem::path const png = std::filesystem::path(m_resources.Root()) / "halves.png";
     ASSERT_TRUE(WritePng(png, 16, 8, rgba));
 
     for (char const* format : {"dxt1", "dxt3", "dxt5"})
@@ -69,7 +69,7 @@ TEST_F(Png2Dds, ConvertsEachFormatWithAMaskFromTheAlpha)
         SCOPED_TRACE(format);
         std::string const name = std::string("art_") + format;
         ASSERT_EQ(0, RunTool(std::string(format) + " " + Quoted(png) + " " +
-                             Quoted(m_resources.Resources() / name)));
+                             Quoted(std::filesystem::path(m_resources.Resources()) / name)));
         SharedPtr<Texture> const t = Texture::Get(name);
         ASSERT_TRUE(t);
         EXPECT_EQ(16u, t->GetWidth());
@@ -95,15 +95,16 @@ TEST_F(Png2Dds, ConvertsEachFormatWithAMaskFromTheAlpha)
 
 TEST_F(Png2Dds, RefusesSizesTheEngineCannotLoadAndBadArguments)
 {
-    std::filesystem::path const png = m_resources.Root() / "odd.png";
+    std::filesystem::path const png = std::filesystem::path(m_resources.Root()) / "odd.png";
     ASSERT_TRUE(WritePng(png, 6, 4, std::vector<unsigned char>(6 * 4 * 4, 255)));
-    std::filesystem::path const out = m_resources.Resources() / "odd";
+    std::filesystem::path const out = std::filesystem::path(m_resources.Resources()) / "odd";
     EXPECT_EQ(1, RunTool("dxt1 " + Quoted(png) + " " + Quoted(out) + " 2>/dev/null"));
     EXPECT_FALSE(std::filesystem::exists(out.string() + ".dds"));
     EXPECT_FALSE(std::filesystem::exists(out.string() + ".qrm"));
 
-    EXPECT_EQ(1, RunTool("dxt1 " + Quoted(m_resources.Root() / "missing.png") + " " + Quoted(out) +
-                         " 2>/dev/null"));
+    EXPECT_EQ(1,
+              RunTool("dxt1 " + Quoted(std::filesystem::path(m_resources.Root()) / "missing.png") +
+                      " " + Quoted(out) + " 2>/dev/null"));
     EXPECT_EQ(2, RunTool("bc7 " + Quoted(png) + " " + Quoted(out) + " 2>/dev/null"));
     EXPECT_EQ(2, RunTool("2>/dev/null"));
 }
