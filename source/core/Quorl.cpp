@@ -79,6 +79,7 @@ void Quorl::LoadConfig()
 
 void Quorl::Init()
 {
+    ResetTextureRegions();
     Font::Init();
     s_gameClock = new GameClock();
 }
@@ -95,8 +96,21 @@ void Quorl::Tick()
 
 void Quorl::Render()
 {
-    // Layers, bars, cursor and the lost-focus overlay are drawn here once the renderer and
-    // the scene graph exist.
+    // The layers are drawn first here, and the cursor after the bars, once the scene graph
+    // has them.
+    Bars const bars = ComputeBars(s_displayBounds);
+    if (bars.count)
+    {
+        SetLayerSize(bars.layerWidth, bars.layerHeight);
+        for (int i = 0; i < bars.count; ++i)
+            DrawRect(bars.rects[i], 0xFF000000u);
+    }
+    if (!s_hasFocus && (s_lostFocusColor >> 24) != 0)
+    {
+        QuorlRect<unsigned> const& b = s_displayBounds;
+        SetLayerSize(b.right - b.left, b.bottom - b.top);
+        DrawRect(QuorlRect<int>(-10, int(b.right) + 10, -10, int(b.bottom) + 10), s_lostFocusColor);
+    }
 }
 
 void Quorl::MouseMove(QuorlPoint<int> const& point)

@@ -5,6 +5,7 @@
 #include "core/Quorl.h"
 #include "core/Utf8.h"
 #include "game/Registration.h"
+#include "sdl/Render.h"
 
 #include <GL/gl.h>
 
@@ -143,6 +144,7 @@ void QuorlView::Launch()
     quorl::RegisterAll();
     Quorl::LoadConfig();
     SDL_ShowWindow(m_window);
+    quorl::Render::Init();
     Quorl::Init();
     // Take the initial focus from the window; drivers without focus (offscreen) report none.
     Quorl::SetHasFocus((SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0);
@@ -376,6 +378,7 @@ void QuorlView::Terminate()
         SDL_GL_MakeCurrent(m_window, m_context);
     Quorl::PreShutdown();
     Quorl::Shutdown();
+    quorl::Render::Shutdown(); // last, with the context still current
     if (m_context)
         SDL_GL_DeleteContext(m_context);
     if (m_window)
