@@ -27,6 +27,14 @@ XmlNode const* FindSection(XmlNode const* root, char c1, char c2)
     return nullptr;
 }
 
+// Reads the file into `file` and gives its section for c1 c2, or null (the file missing,
+// unreadable or without that section).
+XmlNode const* ReadSection(XmlDocument& file, char c1, char c2)
+{
+    file = XmlDocument::ReadResource(kFileName, true);
+    return file ? FindSection(file.Get(), c1, c2) : nullptr;
+}
+
 } // namespace
 
 StringTable* StringTable::GetInstance()
@@ -44,10 +52,8 @@ void StringTable::Shutdown()
 
 bool StringTable::LoadLanguage(char c1, char c2)
 {
-    XmlDocument file = XmlDocument::ReadResource(kFileName, true);
-    if (!file)
-        return false;
-    XmlNode const* section = FindSection(file.Get(), c1, c2);
+    XmlDocument file;
+    XmlNode const* section = ReadSection(file, c1, c2);
     if (!section)
         return false;
 
@@ -80,10 +86,8 @@ std::wstring StringTable::LoadSingleString(char c1, char c2, char const* key) co
     std::wstring text;
     if (!key)
         return text;
-    XmlDocument file = XmlDocument::ReadResource(kFileName, true);
-    if (!file)
-        return text;
-    XmlNode const* section = FindSection(file.Get(), c1, c2);
+    XmlDocument file;
+    XmlNode const* section = ReadSection(file, c1, c2);
     if (!section)
         return text;
     for (XmlNode const* entry = section->begin(); entry; entry = entry->GetNextSibling())
