@@ -6,6 +6,7 @@
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
 #include "core/Font.h"
+#include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 
@@ -74,13 +75,16 @@ unsigned RoundedUnsigned(float x)
 void Quorl::LoadConfig()
 {
     Config::Load();
-    // The window title from the string table joins here with the string table.
+    SetWindowTitle(StringTable::GetInstance()->LoadSingleString(s_languageCode[0],
+                                                                s_languageCode[1], "title"));
 }
 
 void Quorl::Init()
 {
     ResetTextureRegions();
     Font::Init();
+    // Audio::Init() stands here: the audio starts before the string table loads.
+    StringTable::GetInstance()->LoadLanguage(s_languageCode[0], s_languageCode[1]);
     s_gameClock = new GameClock();
 }
 
@@ -297,6 +301,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    StringTable::Shutdown();
     Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;
