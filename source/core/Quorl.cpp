@@ -6,6 +6,7 @@
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
 #include "core/Font.h"
+#include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 #include "scene/Layer.h"
@@ -76,12 +77,16 @@ unsigned RoundedUnsigned(float x)
 void Quorl::LoadConfig()
 {
     Config::Load();
-    // The window title from the string table joins here with the string table.
+    SetWindowTitle(StringTable::GetInstance()->LoadSingleString(s_languageCode[0],
+                                                                s_languageCode[1], "title"));
 }
 
 void Quorl::Init()
 {
+    ResetTextureRegions();
     Font::Init();
+    // Audio::Init() stands here: the audio starts before the string table loads.
+    StringTable::GetInstance()->LoadLanguage(s_languageCode[0], s_languageCode[1]);
     s_gameClock = new GameClock();
 }
 
@@ -99,8 +104,20 @@ void Quorl::Tick()
 void Quorl::Render()
 {
     Layer::DrawAll();
-    // The bars, the cursor and the lost-focus overlay are drawn here once the renderer and
-    // the cursor exist.
+    Bars const bars = ComputeBars(s_displayBounds);
+    if (bars.count)
+    {
+        SetLayerSize(bars.layerWidth, bars.layerHeight);
+        for (int i = 0; i < bars.count; ++i)
+            DrawRect(bars.rects[i], 0xFF000000u);
+    }
+    // The cursor is drawn here, after the bars, once it exists.
+    if (!s_hasFocus && (s_lostFocusColor >> 24) != 0)
+    {
+        QuorlRect<unsigned> const& b = s_displayBounds;
+        SetLayerSize(b.right - b.left, b.bottom - b.top);
+        DrawRect(QuorlRect<int>(-10, int(b.right) + 10, -10, int(b.bottom) + 10), s_lostFocusColor);
+    }
 }
 
 void Quorl::MouseMove(QuorlPoint<int> const& point)
@@ -304,6 +321,7 @@ void Quorl::PreShutdown()
 void Quorl::Shutdown()
 {
     Layer::Shutdown();
+    StringTable::Shutdown();
     Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;

@@ -20,6 +20,7 @@ namespace quorl
 
 class GameClock;
 class Sprite;
+struct SpriteDrawData;
 struct EventLayerTransitionArgListType;
 struct EventSetWindowedSizeArgListType;
 
@@ -112,6 +113,58 @@ public:
     using TimeSource = double (*)();
     static void SetTimeSource(TimeSource source);
     static void ResetTime();
+
+    // --- Drawing (GL half in sdl/Render.cpp) --------------------------------------------
+    // Layer units map onto the display area; one unit is one pixel when the layer size is
+    // the display size. While the layer or the display area has a zero width or height no
+    // projection is loaded and the draws that follow draw nothing. The bool is not used.
+    static void SetLayerSize(unsigned width, unsigned height, bool unused = false);
+    static void GetLayerSize(unsigned& width, unsigned& height);
+    // Width and height of the display bounds.
+    static void GetDisplaySize(unsigned& width, unsigned& height);
+    // ARGB multiplied into every later sprite draw (not into rectangles).
+    static void SetColorModifier(unsigned argb);
+    // Fills the inclusive rectangle, untextured, with the colour as it stands.
+    static void DrawRect(QuorlRect<int> const& rect, unsigned argb);
+    // Binds d's texture (or the temporary texture in mode 4), loads the texture matrix,
+    // switches the render mode when it differs, then draws as DrawSpriteFast. Modes 0 to 2
+    // without a loaded texture draw nothing.
+    static void DrawSprite(SpriteDrawData const& d);
+    // Draws d's quad with the texture, texture matrix and render mode already current (the
+    // particles after the first of one texture), tinted with d's colour × the modifier.
+    static void DrawSpriteFast(SpriteDrawData const& d);
+
+    // --- Temporary texture regions (core/TextureRegion.cpp; upload in sdl/Render.cpp) --
+    // 256 regions of the renderer's 1024 × 1024 temporary texture, packed in shelves.
+    // A handle is generation × 65536 + entry; handles up to 65535 are never valid.
+    struct RegionData
+    {
+        unsigned short generation = 0;    // odd while valid
+        QuorlRect<unsigned short> rect;   // texels of the image, inclusive
+        QuorlRect<unsigned short> padded; // rect grown by one texel where the texture allows
+    };
+    static constexpr unsigned kRegionCount = 256;
+    static RegionData s_regions[kRegionCount];
+    static unsigned s_nextRegion;                 // next entry handed out, cyclically
+    static QuorlRect<unsigned short> s_regionRow; // the current shelf
+
+    // Every region invalid, packing back at the top left.
+    static void ResetTextureRegions();
+    // The handle's region while it is valid (whatever the size asked), else a new region of
+    // width × height texels; either way d's source rect and render mode (4) point at it and
+    // `padded` is its padded rect. A size of 0 or above 1023 is refused: handle 0, and d is
+    // left drawing nothing (no texture, render mode normal).
+    static unsigned GetTextureRegion(unsigned handle, SpriteDrawData& d, unsigned width,
+                                     unsigned height, QuorlRect<unsigned short>& padded);
+    // True when the handle is still valid; then d points at its region. Otherwise d is left
+    // unchanged.
+    static bool IsTempTextureRegionValid(unsigned handle, SpriteDrawData& d);
+    // GetTextureRegion, then the width × height coverage image (rows `width` bytes apart)
+    // written into the region as white with that alpha, its padding cleared, and uploaded.
+    // Returns the region's handle (0 when refused, nothing written).
+    static unsigned UpdateTempTextureRegionAlpha(unsigned handle, SpriteDrawData& d,
+                                                 unsigned char const* alpha, unsigned width,
+                                                 unsigned height);
 
     // --- Platform half (source/sdl) ----------------------------------------------------
     static bool GetFullScreen();

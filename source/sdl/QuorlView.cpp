@@ -5,6 +5,7 @@
 #include "core/Quorl.h"
 #include "core/Utf8.h"
 #include "game/Registration.h"
+#include "sdl/Render.h"
 
 #include <GL/gl.h>
 
@@ -87,6 +88,9 @@ QuorlView* QuorlView::view()
 
 bool QuorlView::Create(quorl::FramePacer::Clock pacerClock)
 {
+    // Our own handlers only raise a flag that the frame loop turns into the exit event, so a
+    // signal arriving at any time after this still saves and exits normally.
+    InstallSignalHandlers();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -143,6 +147,7 @@ void QuorlView::Launch()
     quorl::RegisterAll();
     Quorl::LoadConfig();
     SDL_ShowWindow(m_window);
+    quorl::Render::Init();
     Quorl::Init();
     // Take the initial focus from the window; drivers without focus (offscreen) report none.
     Quorl::SetHasFocus((SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0);
@@ -150,7 +155,6 @@ void QuorlView::Launch()
 
 int QuorlView::Run()
 {
-    InstallSignalHandlers();
     while (!m_isExiting)
     {
         PumpEvents(m_pacer.TimeUntilDue());
@@ -376,6 +380,7 @@ void QuorlView::Terminate()
         SDL_GL_MakeCurrent(m_window, m_context);
     Quorl::PreShutdown();
     Quorl::Shutdown();
+    quorl::Render::Shutdown(); // last, with the context still current
     if (m_context)
         SDL_GL_DeleteContext(m_context);
     if (m_window)

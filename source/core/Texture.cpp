@@ -1,0 +1,73 @@
+#include "core/Texture.h"
+
+#include "core/Utilities.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace quorl
+{
+
+namespace
+{
+
+// Weak members by name; an entry exists exactly while its texture does. Never destroyed,
+// so textures that outlive static destruction still find it.
+std::map<std::string, SharedPtr<Texture>>& Cache()
+{
+    static auto* const s_textures = new std::map<std::string, SharedPtr<Texture>>();
+    return *s_textures;
+}
+
+} // namespace
+
+SharedPtr<Texture> Texture::Get(std::string const& path, bool)
+{
+    auto& cache = Cache();
+    auto const found = cache.find(path);
+    if (found != cache.end() && found->second)
+        return found->second.StrongCopy();
+
+    Loaded loaded;
+    if (!Load(path, loaded))
+        return SharedPtr<Texture>();
+    SharedPtr<Texture> texture(new Texture(path, std::move(loaded.mask), loaded.maskSize,
+                                           loaded.width, loaded.height, std::move(loaded.data)));
+    cache[path] = texture.WeakCopy();
+    return texture;
+}
+
+Texture::Texture(std::string path, std::unique_ptr<unsigned char[]> mask, std::size_t maskSize,
+                 unsigned width, unsigned height, std::unique_ptr<TexturePlatformData> data)
+    : m_path(std::move(path)), m_mask(std::move(mask)), m_maskSize(m_mask ? maskSize : 0),
+      m_width(width), m_height(height), m_data(std::move(data))
+{
+}
+
+Texture::~Texture()
+{
+    // By now the ring has nulled the weak entry; a live entry belongs to another texture.
+    auto& cache = Cache();
+    auto const found = cache.find(m_path);
+    if (found != cache.end() && (!found->second || found->second.get() == this))
+        cache.erase(found);
+    Destroy();
+}
+
+std::unique_ptr<unsigned char[]> Texture::ReadMask(std::string const& fullPath, unsigned width,
+                                                   unsigned height, std::size_t& size)
+{
+    size = 0;
+    unsigned fileSize = 0;
+    std::unique_ptr<char[]> const file = Utilities::ReadFile(fullPath, &fileSize, 0);
+    if (!file)
+        return nullptr;
+    std::size_t const bytes = (std::size_t(width) * height + 7) / 8;
+    std::unique_ptr<unsigned char[]> mask(new unsigned char[bytes ? bytes : 1]());
+    std::memcpy(mask.get(), file.get(), std::min<std::size_t>(fileSize, bytes));
+    size = bytes;
+    return mask;
+}
+
+} // namespace quorl
