@@ -102,21 +102,24 @@ TEST_F(SpriteDraw, StaticAtItsPositionAndScale)
     Layer* layer = PushLayer("<l><static image=\"blue\" x=\"50\" y=\"40\" right=\"16\" "
                              "bottom=\"16\"/></l>");
     Sprite* sprite = layer->GetSprites()[0];
-    // 16 × 16 texels centred on (50, 40): pixels 42 … 57 and 32 … 47.
+    // 16 × 16 texels centred on (50, 40): the quad runs from 42.5 to 58.5 and 32.5 to
+    // 48.5, its edges on pixel centres.
     DrawFrame();
-    EXPECT_TRUE(Is(kBlue, 42, 32));
+    EXPECT_TRUE(Is(kBlue, 43, 33));
     EXPECT_TRUE(Is(kBlue, 57, 47));
     EXPECT_TRUE(Is(kBlack, 41, 40));
-    EXPECT_TRUE(Is(kBlack, 58, 40));
+    EXPECT_TRUE(Is(kBlack, 59, 40));
     EXPECT_TRUE(Is(kBlack, 50, 31));
-    EXPECT_TRUE(Is(kBlack, 50, 48));
+    EXPECT_TRUE(Is(kBlack, 50, 49));
 
+    // Twice the size about the same centre: 34.5 to 66.5 and 24.5 to 56.5.
     sprite->SetScale(2.0f);
     DrawFrame();
-    EXPECT_TRUE(Is(kBlue, 35, 25));
-    EXPECT_TRUE(Is(kBlue, 64, 54));
-    EXPECT_TRUE(Is(kBlack, 32, 40));
+    EXPECT_TRUE(Is(kBlue, 36, 26));
+    EXPECT_TRUE(Is(kBlue, 65, 55));
+    EXPECT_TRUE(Is(kBlack, 33, 40));
     EXPECT_TRUE(Is(kBlack, 67, 40));
+    EXPECT_TRUE(Is(kBlack, 50, 23));
 
     sprite->SetVisible(false);
     DrawFrame();
