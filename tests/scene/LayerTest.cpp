@@ -1,6 +1,7 @@
 #include "scene/Layer.h"
 
 #include "SceneTestSupport.h"
+#include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
@@ -781,4 +782,5 @@ TEST(LayerRegistration, StackListenersAreRegisteredAtStartUp)
         EventRemoveTopmostLayerArgListType());
     EXPECT_EQ(nullptr, Layer::s_topmostLayer);
     Layer::Shutdown();
+    Clock::Shutdown();
 }

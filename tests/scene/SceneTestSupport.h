@@ -3,6 +3,7 @@
 // layer stack empty when it ends.
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Quorl.h"
 #include "core/SpriteDrawData.h"
 #include "scene/Layer.h"
@@ -77,6 +78,7 @@ protected:
     void TearDown() override
     {
         Layer::Shutdown();
+        Clock::Shutdown();
         Quorl::s_keyboardFocus = nullptr;
         Quorl::s_displayBounds = QuorlRect<unsigned>();
     }
