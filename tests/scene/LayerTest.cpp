@@ -9,6 +9,7 @@
 #include "scene/Character.h"
 #include "script/ActionList.h"
 #include "script/ActionSet.h"
+#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -783,4 +784,34 @@ TEST(LayerRegistration, StackListenersAreRegisteredAtStartUp)
     EXPECT_EQ(nullptr, Layer::s_topmostLayer);
     Layer::Shutdown();
     Clock::Shutdown();
+}
+
+TEST(LayerCoreWiring, TheTickRunsQueuedEventsBeforeTheLayersAndShutdownEmptiesTheStack)
+{
+    quorl::test::FakeTime time;
+    RegisterAll();
+    Quorl::Init();
+    DestroyRecorder destroyed;
+    int ticksOfA = 0;
+    int ticksOfB = 0;
+    for (auto [name, ticks] : {std::pair{"A", &ticksOfA}, {"B", &ticksOfB}})
+    {
+        Layer* layer = new Layer(name);
+        TestSprite* sprite = new TestSprite();
+        sprite->onTick = [ticks = ticks](TestSprite*) { ++*ticks; };
+        layer->AddSprite(sprite);
+        Layer::AddLayer(layer);
+    }
+    Quorl::Tick();
+    EXPECT_EQ(1, ticksOfA);
+    EXPECT_EQ(1, ticksOfB);
+    // A removal queued now runs in the next tick's event step, before the layers tick.
+    Event<EventRemoveTopLayerArgListType, SafeDispatcher>::Queue(EventRemoveTopLayerArgListType());
+    Quorl::Tick();
+    EXPECT_EQ(2, ticksOfA);
+    EXPECT_EQ(1, ticksOfB);
+    EXPECT_EQ("B", destroyed.names);
+    Quorl::Shutdown();
+    EXPECT_EQ("BA", destroyed.names);
+    EXPECT_TRUE(Layer::s_layers.empty());
 }
