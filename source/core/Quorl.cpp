@@ -1,5 +1,6 @@
 #include "core/Quorl.h"
 
+#include "core/Audio.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Event.h"
@@ -81,6 +82,8 @@ void Quorl::Init()
 {
     ResetTextureRegions();
     Font::Init();
+    Audio::Init();
+    // The string table loads the configured language here, right after the audio.
     s_gameClock = new GameClock();
 }
 
@@ -92,6 +95,7 @@ void Quorl::Tick()
     UpdateSystemTime();
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
+    Audio::Tick();
 }
 
 void Quorl::Render()
@@ -297,6 +301,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Audio::Shutdown();
     Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;
