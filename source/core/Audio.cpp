@@ -53,18 +53,26 @@ unsigned char Truncate(float level)
     return static_cast<unsigned char>(static_cast<unsigned>(level));
 }
 
-// The attributes that both elements share; false when `name` or `file` is missing or empty.
-bool ReadEntry(XmlNode const* node, std::string& name, std::string& file, bool& loop,
-               unsigned char& volume)
+// The attributes that both elements share.
+struct Entry
+{
+    std::string name;
+    std::string file;
+    bool loop = false;
+    unsigned char volume = 255;
+};
+
+// False when `name` or `file` is missing or empty.
+bool ReadEntry(XmlNode const* node, Entry& entry)
 {
     if (!node)
         return false;
-    node->GetBoolAttribute("loop", loop, false);
-    unsigned v = 255;
-    node->GetAttribute("volume", v, 255u);
-    volume = static_cast<unsigned char>(v);
-    return node->GetAttribute("file", file) && !file.empty() && node->GetAttribute("name", name) &&
-           !name.empty();
+    node->GetBoolAttribute("loop", entry.loop, false);
+    unsigned volume = 255;
+    node->GetAttribute("volume", volume, 255u);
+    entry.volume = static_cast<unsigned char>(volume);
+    return node->GetAttribute("file", entry.file) && !entry.file.empty() &&
+           node->GetAttribute("name", entry.name) && !entry.name.empty();
 }
 
 template <typename Map> void EraseOwnedBy(Map& map, Layer* layer)
@@ -153,33 +161,19 @@ void Audio::CrossFadeStep()
 
 void Audio::LoadStream(XmlNode const* node, Layer* layer)
 {
-    std::string name;
-    std::string file;
-    bool loop = false;
-    unsigned char volume = 255;
-    if (!ReadEntry(node, name, file, loop, volume))
-        return;
-    StreamData entry;
-    entry.owner = layer;
-    entry.stream = Stream::Get(file, loop);
-    entry.volume = volume;
-    s_streamData[name] = std::move(entry);
+    Entry e;
+    if (ReadEntry(node, e))
+        s_streamData[e.name] = StreamData{layer, Stream::Get(e.file, e.loop), e.volume};
 }
 
 void Audio::LoadWave(XmlNode const* node, Layer* layer)
 {
-    std::string name;
-    std::string file;
-    bool loop = false;
-    unsigned char volume = 255;
-    if (!ReadEntry(node, name, file, loop, volume))
+    Entry e;
+    if (!ReadEntry(node, e))
         return;
-    WaveData entry;
-    entry.owner = layer;
-    node->GetAttribute("limit", entry.limit, 0u);
-    entry.wave = Wave::Get(file, loop, entry.limit);
-    entry.volume = volume;
-    s_waveData[name] = std::move(entry);
+    unsigned limit = 0;
+    node->GetAttribute("limit", limit, 0u);
+    s_waveData[e.name] = WaveData{layer, Wave::Get(e.file, e.loop, limit), e.volume, limit};
 }
 
 void Audio::Unload(Layer* layer)

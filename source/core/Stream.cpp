@@ -28,12 +28,7 @@ Stream::~Stream()
 
 SharedPtr<Stream> Stream::Get(std::string const& name, bool loop)
 {
-    std::string const key = MakeNameLoopString(name, loop);
-    if (SharedPtr<Stream> cached = s_streams.Find(key))
-        return cached;
-    SharedPtr<Stream> stream(new Stream(name, loop));
-    s_streams.Add(key, stream);
-    return stream;
+    return s_streams.Get(MakeNameLoopString(name, loop), [&] { return new Stream(name, loop); });
 }
 
 std::string Stream::MakeNameLoopString(std::string const& name, bool loop)

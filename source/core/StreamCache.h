@@ -23,16 +23,16 @@ public:
         return (loop ? "loop:" : "once:") + name;
     }
 
-    // A strong pointer to the live object of that key, or an empty one.
-    SharedPtr<T> Find(std::string const& key) const
+    // A strong pointer to the live object of that key, or else to a new one from `make` (a
+    // T*), which the cache then holds weakly.
+    template <typename Make> SharedPtr<T> Get(std::string const& key, Make make)
     {
         auto const found = m_entries.find(key);
-        return found != m_entries.end() && found->second ? found->second.StrongCopy()
-                                                         : SharedPtr<T>();
-    }
-    void Add(std::string const& key, SharedPtr<T> const& object)
-    {
+        if (found != m_entries.end() && found->second)
+            return found->second.StrongCopy();
+        SharedPtr<T> object(make());
         m_entries[key] = object.WeakCopy();
+        return object;
     }
     // Erases the key when its entry is empty or names `object`; an entry of another object
     // stays.

@@ -24,12 +24,7 @@ Wave::~Wave()
 
 SharedPtr<Wave> Wave::Get(std::string const& name, bool loop, unsigned limit)
 {
-    std::string const key = MakeNameLoopString(name, loop);
-    if (SharedPtr<Wave> cached = s_waves.Find(key))
-        return cached;
-    SharedPtr<Wave> wave(new Wave(name, loop, limit));
-    s_waves.Add(key, wave);
-    return wave;
+    return s_waves.Get(MakeNameLoopString(name, loop), [&] { return new Wave(name, loop, limit); });
 }
 
 std::string Wave::MakeNameLoopString(std::string const& name, bool loop)
