@@ -1,6 +1,7 @@
 #include "core/Font.h"
 
 #include "core/Utilities.h"
+#include "core/XmlNode.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -237,6 +238,28 @@ SharedPtr<Font> Font::Get(char const* name, unsigned pixelSize)
     SharedPtr<Font> font(new Font(name, pixelSize, face));
     s_fonts[key] = font.WeakCopy();
     return font;
+}
+
+unsigned Font::ParseOptions(XmlNode const* node, unsigned defaults)
+{
+    if (!node)
+        return defaults;
+    static struct
+    {
+        char const* name;
+        unsigned bit;
+    } const kOptions[] = {{"strike_through", kStrikeThrough},
+                          {"underline", kUnderline},
+                          {"multiline", kMultiline},
+                          {"invert", kInvert}};
+    unsigned options = defaults;
+    for (auto const& option : kOptions)
+    {
+        bool on = (defaults & option.bit) != 0;
+        node->GetBoolAttribute(option.name, on, on);
+        options = on ? options | option.bit : options & ~option.bit;
+    }
+    return options;
 }
 
 std::size_t Font::GetCachedFontCount()

@@ -24,6 +24,8 @@ struct FT_FaceRec_;
 namespace quorl
 {
 
+class XmlNode;
+
 class Font
 {
 public:
@@ -60,6 +62,11 @@ public:
     static constexpr int kAlignRight = 2;
     static constexpr int kAlignBottom = 2;
     static constexpr unsigned kMaxLines = 64;
+
+    // The option bits from the boolean attributes `strike_through`, `underline`, `multiline`
+    // and `invert` of an element; each absent attribute keeps its bit from `defaults`, and
+    // the other bits of `defaults` pass through. A null element gives `defaults`.
+    static unsigned ParseOptions(XmlNode const* node, unsigned defaults);
 
     Font(char const* name, unsigned pixelSize, SharedPtr<Face> face);
     ~Font(); // erases its cache entry, then releases its face

@@ -7,6 +7,7 @@
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
 #include "core/Font.h"
+#include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 
@@ -75,7 +76,8 @@ unsigned RoundedUnsigned(float x)
 void Quorl::LoadConfig()
 {
     Config::Load();
-    // The window title from the string table joins here with the string table.
+    SetWindowTitle(StringTable::GetInstance()->LoadSingleString(s_languageCode[0],
+                                                                s_languageCode[1], "title"));
 }
 
 void Quorl::Init()
@@ -83,7 +85,7 @@ void Quorl::Init()
     ResetTextureRegions();
     Font::Init();
     Audio::Init();
-    // The string table loads the configured language here, right after the audio.
+    StringTable::GetInstance()->LoadLanguage(s_languageCode[0], s_languageCode[1]);
     s_gameClock = new GameClock();
 }
 
@@ -301,6 +303,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    StringTable::Shutdown();
     Audio::Shutdown();
     Font::Shutdown();
     delete s_gameClock;

@@ -88,6 +88,9 @@ QuorlView* QuorlView::view()
 
 bool QuorlView::Create(quorl::FramePacer::Clock pacerClock)
 {
+    // Our own handlers only raise a flag that the frame loop turns into the exit event, so a
+    // signal arriving at any time after this still saves and exits normally.
+    InstallSignalHandlers();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -152,7 +155,6 @@ void QuorlView::Launch()
 
 int QuorlView::Run()
 {
-    InstallSignalHandlers();
     while (!m_isExiting)
     {
         PumpEvents(m_pacer.TimeUntilDue());

@@ -1,5 +1,7 @@
 #include "core/Font.h"
 #include "core/FontTestSupport.h"
+#include "core/XmlNode.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,9 @@
 
 using quorl::Font;
 using quorl::SharedPtr;
+using quorl::test::AddDejaVu;
 using quorl::test::FontFixture;
-using quorl::test::TempResources;
+using quorl::test::TempFolders;
 
 namespace
 {
@@ -55,6 +58,39 @@ bool RowsBlank(Buffer const& b, unsigned width, unsigned firstRow, unsigned endR
 
 } // namespace
 
+// --- Options from XML --------------------------------------------------------------------
+
+TEST(FontOptions, ParseOptionsSetsOrClearsEachBitItsAttributeNames)
+{
+    struct Case
+    {
+        char const* attributes;
+        unsigned defaults;
+        unsigned expected;
+    };
+    Case const cases[] = {
+        {"", 2, 2},
+        {R"(multiline="1")", 2, 6},
+        {R"(underline="0")", 2, 0},
+        {R"(strike_through="1" underline="1" multiline="1" invert="1")", 0, 15},
+        {R"(strike_through="0" underline="0" multiline="0" invert="0")", 15, 0},
+        {R"(invert="1")", 1, 9},
+        {R"(multiline="0")", 0x1F, 0x1B}, // bits outside the four pass through
+        {R"(underline="true")", 2, 0},    // booleans are integers
+        {R"(underline="7")", 0, 2},
+        {R"(strike_through="")", 1, 0},
+        {R"(Invert="1" multi_line="1")", 0, 0}, // other names are not read
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        quorl::XmlDocument doc(quorl::test::ParseXml(std::string("<text ") + c.attributes + "/>"));
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(c.expected, Font::ParseOptions(doc.Get(), c.defaults));
+    }
+    EXPECT_EQ(5u, Font::ParseOptions(nullptr, 5));
+}
+
 // --- Caches and loading ------------------------------------------------------------------
 
 TEST_F(FontFixture, FontsShareTheirFaceAndLeaveTheCachesWithTheirLastHolder)
@@ -84,10 +120,10 @@ TEST_F(FontFixture, FontsShareTheirFaceAndLeaveTheCachesWithTheirLastHolder)
 
 TEST_F(FontFixture, NamesThatGiveNoFont)
 {
-    m_resources.Write("fonts/notafont.ttf", "plain text, no font");
-    m_resources.Write("fonts/empty.ttf", "");
+    m_folders.WriteResource("fonts/notafont.ttf", "plain text, no font");
+    m_folders.WriteResource("fonts/empty.ttf", "");
     // A real font beside the resources folder, reachable only by climbing out of it.
-    std::filesystem::copy_file(quorl::test::kDejaVuSans, m_resources.Root() / "outside2.ttf");
+    AddDejaVu(m_folders, "../../outside2.ttf");
 
     char const* const names[] = {nullptr,
                                  "",
@@ -108,7 +144,7 @@ TEST_F(FontFixture, NamesThatGiveNoFont)
 
 TEST_F(FontFixture, BackslashesInNamesAreFolderSeparators)
 {
-    m_resources.AddDejaVu("sub/Copy.ttf");
+    AddDejaVu(m_folders, "sub/Copy.ttf");
     EXPECT_TRUE(Font::Get("sub\\Copy.ttf", kSize));
     // A ".." that stays inside the resources folder is allowed.
     EXPECT_TRUE(Font::Get("..\\fonts\\sub/Copy.ttf", kSize));
@@ -116,8 +152,8 @@ TEST_F(FontFixture, BackslashesInNamesAreFolderSeparators)
 
 TEST(FontLibrary, NoFontBeforeInit)
 {
-    TempResources resources;
-    resources.AddDejaVu();
+    TempFolders folders;
+    AddDejaVu(folders);
     EXPECT_FALSE(Font::Get(kDejaVu, kSize));
 }
 
@@ -613,7 +649,7 @@ std::string TinyBdf()
 
 TEST_F(FontFixture, BitmapFacesDrawWithoutUnitsPerEmAndByTheirPitch)
 {
-    m_resources.Write("fonts/tiny.bdf", TinyBdf());
+    m_folders.WriteResource("fonts/tiny.bdf", TinyBdf());
     SharedPtr<Font> font = Font::Get("tiny.bdf", 8);
     ASSERT_TRUE(font);
     unsigned const width = 14;
