@@ -1,5 +1,6 @@
 #include "core/Quorl.h"
 
+#include "core/Audio.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Event.h"
@@ -83,7 +84,7 @@ void Quorl::Init()
 {
     ResetTextureRegions();
     Font::Init();
-    // Audio::Init() stands here: the audio starts before the string table loads.
+    Audio::Init();
     StringTable::GetInstance()->LoadLanguage(s_languageCode[0], s_languageCode[1]);
     s_gameClock = new GameClock();
 }
@@ -96,6 +97,7 @@ void Quorl::Tick()
     UpdateSystemTime();
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
+    Audio::Tick();
 }
 
 void Quorl::Render()
@@ -302,6 +304,7 @@ void Quorl::PreShutdown()
 void Quorl::Shutdown()
 {
     StringTable::Shutdown();
+    Audio::Shutdown();
     Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;
