@@ -1,5 +1,6 @@
 #include "core/Config.h"
 
+#include "core/Audio.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
@@ -13,11 +14,6 @@
 namespace quorl
 {
 
-unsigned char Config::s_loopedStreamVolume = 255;
-unsigned char Config::s_streamVolume = 255;
-unsigned char Config::s_waveVolume = 255;
-unsigned char Config::s_lostFocusVolume = 0;
-
 namespace
 {
 
@@ -25,16 +21,16 @@ constexpr int kNoPosition = 1048576;
 // The largest windowed width or height that the window system and GL can hold.
 constexpr unsigned kMaxWindowSide = 16384;
 
-// Applies to the core class; the volumes stay in Config until the audio takes them over.
+// Applies to the audio and the core class.
 class CoreTarget : public Config::Target
 {
 public:
     void SetLoopedStreamVolume(unsigned char volume) override
     {
-        Config::s_loopedStreamVolume = volume;
+        Audio::SetLoopedStreamVolume(volume);
     }
-    void SetStreamVolume(unsigned char volume) override { Config::s_streamVolume = volume; }
-    void SetWaveVolume(unsigned char volume) override { Config::s_waveVolume = volume; }
+    void SetStreamVolume(unsigned char volume) override { Audio::SetStreamVolume(volume); }
+    void SetWaveVolume(unsigned char volume) override { Audio::SetWaveVolume(volume); }
     void SetLanguageCode(char const* code) override { Quorl::SetLanguageCode(code); }
     void SetAspect(float width, float height) override
     {
@@ -131,7 +127,7 @@ void Config::Load(Target& target)
             lostFocusColor = Utilities::ParseColor(lostFocus, nullptr, nullptr, 0);
         }
     }
-    s_lostFocusVolume = static_cast<unsigned char>(lostFocusVolume);
+    Audio::s_lostFocusVolume = static_cast<unsigned char>(lostFocusVolume);
     Quorl::s_lostFocusColor = lostFocusColor;
 
     std::string code = "en";
@@ -187,9 +183,9 @@ void Config::Save()
     XmlWriter writer;
     writer.StartElement("config");
     writer.StartElement("audio");
-    writer.AddAttribute("looped", s_loopedStreamVolume);
-    writer.AddAttribute("stream", s_streamVolume);
-    writer.AddAttribute("wave", s_waveVolume);
+    writer.AddAttribute("looped", Audio::s_loopedStreamVolume);
+    writer.AddAttribute("stream", Audio::s_streamVolume);
+    writer.AddAttribute("wave", Audio::s_waveVolume);
     writer.EndElement("audio");
     writer.StartElement("video");
     unsigned width = 0;

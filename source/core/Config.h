@@ -13,8 +13,8 @@ class Config
 public:
     Config() = delete;
 
-    // What Load applies, in the order it calls them. The default target sets the core class
-    // and keeps the volumes below; tests record the calls.
+    // What Load applies, in the order it calls them. The default target sets the audio's
+    // volumes and the core class; tests record the calls.
     class Target
     {
     public:
@@ -33,21 +33,13 @@ public:
 
     // Reads sysconfig.xml, then config.xml or default.xml, and applies them: volumes,
     // language code, aspect ratio, display area, resizability, windowed size and position,
-    // full screen. The global-lookup flags of action names and the lost-focus volume and
-    // colour are stored on the way.
+    // full screen. The global-lookup flags of action names and the lost-focus volume
+    // (Audio::s_lostFocusVolume) and colour are stored on the way.
     static void Load();
     static void Load(Target& target);
-    // Writes config.xml to the user folder (volumes, windowed size, full-screen flag), plain;
-    // a failure is ignored and leaves the previous file.
+    // Writes config.xml to the user folder (the audio's volumes, windowed size, full-screen
+    // flag), plain; a failure is ignored and leaves the previous file.
     static void Save();
-
-    // The user volumes (0 to 255) and the sound-effect volume while the application is
-    // inactive. Load sets them and Save writes them; the audio takes them over as its own
-    // volumes when it starts.
-    static unsigned char s_loopedStreamVolume;
-    static unsigned char s_streamVolume;
-    static unsigned char s_waveVolume;
-    static unsigned char s_lostFocusVolume;
 };
 
 } // namespace quorl

@@ -1,5 +1,6 @@
 #include "core/Quorl.h"
 
+#include "core/Audio.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Event.h"
@@ -85,7 +86,7 @@ void Quorl::Init()
 {
     ResetTextureRegions();
     Font::Init();
-    // Audio::Init() stands here: the audio starts before the string table loads.
+    Audio::Init();
     StringTable::GetInstance()->LoadLanguage(s_languageCode[0], s_languageCode[1]);
     s_gameClock = new GameClock();
 }
@@ -98,6 +99,8 @@ void Quorl::Tick()
     UpdateSystemTime();
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
+    Audio::Tick();
+    // The gesture timing steps here once the gesture engine exists.
     Layer::Tick();
 }
 
@@ -322,6 +325,7 @@ void Quorl::Shutdown()
 {
     Layer::Shutdown();
     StringTable::Shutdown();
+    Audio::Shutdown();
     Font::Shutdown();
     delete s_gameClock;
     s_gameClock = nullptr;

@@ -1,5 +1,6 @@
 #include "game/Registration.h"
 
+#include "core/Audio.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
@@ -26,7 +27,9 @@ namespace
 void RegisterStaticListeners()
 {
     // 1. The action-list engine's layer-transition listener goes here.
-    // 2. Audio's layer-transition and app-focus listeners go here.
+    // 2. Audio (its app-focus listener is the only one of that channel).
+    Audio::s_appFocusListener.Register();
+    Audio::s_layerTransitionListener.Register();
     // 3. The gesture engine's layer-transition listener goes here.
     // 4. Quorl.
     Quorl::s_layerTransitionListener.Register();

@@ -1,5 +1,6 @@
 #include "scene/Layer.h"
 
+#include "core/Audio.h"
 #include "core/Clock.h"
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
@@ -41,7 +42,7 @@ Layer::Layer(std::string const& name)
 Layer::~Layer()
 {
     m_lifeline.End();
-    // The layer's registered sounds are unloaded here once the audio registry exists.
+    Audio::Unload(this);
     if (s_overLayer == this)
     {
         // The gesture engine's listeners are stopped here, and its missed clicks allowed

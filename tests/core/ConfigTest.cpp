@@ -1,5 +1,6 @@
 #include "core/Config.h"
 
+#include "core/Audio.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using quorl::Audio;
 using quorl::Config;
 using quorl::Quorl;
 using quorl::TargetActionList;
@@ -206,7 +208,7 @@ TEST(Config, SysconfigSetsTheLookupFlagsAndTheLostFocusSettings)
     Config::Load(recorder);
     EXPECT_TRUE(TargetActionList::s_allowDefaultGlobal);
     EXPECT_TRUE(TargetActionSet::s_allowDefaultGlobal);
-    EXPECT_EQ(44u, Config::s_lostFocusVolume);
+    EXPECT_EQ(44u, Audio::s_lostFocusVolume);
     EXPECT_EQ(0x80100000u, Quorl::s_lostFocusColor);
 }
 
@@ -241,7 +243,7 @@ TEST(Config, WithoutSysconfigTheStoredSettingsKeepTheirDefaults)
     Recorder recorder;
     Config::Load(recorder);
     EXPECT_FALSE(TargetActionList::s_allowDefaultGlobal);
-    EXPECT_EQ(0u, Config::s_lostFocusVolume);
+    EXPECT_EQ(0u, Audio::s_lostFocusVolume);
     EXPECT_EQ(0u, Quorl::s_lostFocusColor);
 }
 
@@ -251,7 +253,7 @@ TEST(Config, SaveWritesThePlayerSettings)
     folders.WriteUser("config.xml", R"(<c><audio looped="10" stream="20" wave="30"/>)"
                                     R"(<language code="de"/></c>)");
     Config::Load(); // no window: the windowed size reads 800 x 600, not full screen
-    EXPECT_EQ(10u, Config::s_loopedStreamVolume);
+    EXPECT_EQ(10u, Audio::s_loopedStreamVolume);
     Config::Save();
     EXPECT_EQ("<config>\n"
               "\t<audio looped=\"10\" stream=\"20\" wave=\"30\"/>\n"
