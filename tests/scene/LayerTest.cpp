@@ -1,6 +1,7 @@
 #include "scene/Layer.h"
 
 #include "SceneTestSupport.h"
+#include "core/Audio.h"
 #include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventQueue.h"
@@ -10,6 +11,7 @@
 #include "script/ActionList.h"
 #include "script/ActionSet.h"
 #include "support/FakeTime.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -814,4 +816,24 @@ TEST(LayerCoreWiring, TheTickRunsQueuedEventsBeforeTheLayersAndShutdownEmptiesTh
     Quorl::Shutdown();
     EXPECT_EQ("BA", destroyed.names);
     EXPECT_TRUE(Layer::s_layers.empty());
+}
+
+TEST_F(LayerStack, ADeletedLayerUnloadsItsSounds)
+{
+    Layer::AddLayer(new Layer("A"));
+    Layer::AddLayer(new Layer("B"));
+    {
+        XmlDocument waves(quorl::test::ParseXml(
+            "<l><wave name=\"a\" file=\"a.wav\"/><wave name=\"b\" file=\"b.wav\"/></l>"));
+        ASSERT_TRUE(waves);
+        Audio::LoadWave(waves->begin(), Layer::s_layers[0]);
+        Audio::LoadWave(waves->begin()->GetNextSibling(), Layer::s_layers[1]);
+    }
+    ASSERT_NE(nullptr, Audio::FindWave("a"));
+    ASSERT_NE(nullptr, Audio::FindWave("b"));
+    Layer::RemoveTopLayer(Layer::s_layers);
+    EXPECT_EQ(nullptr, Audio::FindWave("b"));
+    EXPECT_NE(nullptr, Audio::FindWave("a"));
+    Layer::RemoveTopLayer(Layer::s_layers);
+    EXPECT_EQ(nullptr, Audio::FindWave("a"));
 }
