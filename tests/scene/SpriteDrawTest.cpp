@@ -254,3 +254,20 @@ TEST_F(SpriteDraw, AGlowLargerThan512IsNotDrawnButTheSpriteIs)
     EXPECT_TRUE(Is(kWhite, 100, 75));
     EXPECT_TRUE(Is(kBlack, 100, 64));
 }
+
+TEST_F(SpriteDraw, ImageNamesStayInsideTheResourceFolder)
+{
+    std::string const dds = SolidTexture(DdsFormat::Dxt1, 16, 16, 0xFFFFFFFF);
+    // One image beside the resources folder, one in a sibling folder inside it.
+    ASSERT_TRUE(TempFolders::WriteFile(m_folders.Root() + "/outside.dds", dds, false));
+    m_folders.WriteResource("shared/inside.dds", dds);
+    m_folders.WriteResource("L/own.dds", dds); // the layer's folder exists
+    Layer* layer = PushLayer("<l><static image=\"../../outside\" right=\"16\" bottom=\"16\"/>"
+                             "<static image=\"../shared/inside\" right=\"16\" bottom=\"16\"/>"
+                             "<background image=\"/etc/passwd\" right=\"16\" bottom=\"16\"/></l>");
+    auto image = [&](std::size_t i) -> Sprite::TextureData const&
+    { return static_cast<sprites::Static&>(*layer->GetSprites()[i]).GetImage(); };
+    EXPECT_FALSE(image(0).texture);
+    EXPECT_TRUE(image(1).texture);
+    EXPECT_FALSE(layer->GetSprites()[2]->IsVisible());
+}
