@@ -1,8 +1,10 @@
 // The demo game as the build makes it: its Resources start the engine with the demo's own
 // presentation settings and texts.
 #include "core/Quorl.h"
+#include "core/Stream.h"
 #include "core/StringTable.h"
 #include "core/Utilities.h"
+#include "core/Wave.h"
 #include "sdl/QuorlView.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ TEST(DemoGame, StartsWithItsSettingsAndTitle)
     EXPECT_TRUE(view.m_allowResize);
     EXPECT_EQ(0x80000000u, Quorl::s_lostFocusColor);
     EXPECT_TRUE(quorl::StringTable::GetInstance()->HasString("garden_hint"));
+    // The synthesised music and sound decode.
+    EXPECT_TRUE(quorl::Stream::Get("night.ogg", true)->IsOpen());
+    EXPECT_TRUE(quorl::Wave::Get("chime.wav", false, 0)->IsLoaded());
     view.TickTimer();
     view.Terminate();
 }
