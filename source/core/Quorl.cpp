@@ -10,6 +10,8 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 #include <chrono>
 #include <cmath>
@@ -98,12 +100,13 @@ void Quorl::Tick()
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
     Audio::Tick();
+    // The gesture timing steps here once the gesture engine exists.
+    Layer::Tick();
 }
 
 void Quorl::Render()
 {
-    // The layers are drawn first here, and the cursor after the bars, once the scene graph
-    // has them.
+    Layer::DrawAll();
     Bars const bars = ComputeBars(s_displayBounds);
     if (bars.count)
     {
@@ -111,6 +114,7 @@ void Quorl::Render()
         for (int i = 0; i < bars.count; ++i)
             DrawRect(bars.rects[i], 0xFF000000u);
     }
+    // The cursor is drawn here, after the bars, once it exists.
     if (!s_hasFocus && (s_lostFocusColor >> 24) != 0)
     {
         QuorlRect<unsigned> const& b = s_displayBounds;
@@ -147,7 +151,23 @@ void Quorl::PressEnter() {}
 
 void Quorl::PressEscape() {}
 
-void Quorl::PressKey(wchar_t) {}
+void Quorl::PressKey(wchar_t ch)
+{
+    if (s_keyboardFocus)
+        s_keyboardFocus->PressKey(ch);
+    // Otherwise the missed-key action list runs here once action lists run.
+}
+
+void Quorl::SetKeyboardFocus(Sprite* sprite)
+{
+    if (sprite == s_keyboardFocus)
+        return;
+    if (Sprite* const old = s_keyboardFocus)
+        old->ClearKeyboardFocus();
+    s_keyboardFocus = sprite;
+    if (sprite)
+        sprite->SetKeyboardFocus();
+}
 
 void Quorl::SetHasFocus(bool flag)
 {
@@ -303,6 +323,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Layer::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();
     Font::Shutdown();

@@ -57,7 +57,10 @@ public:
 
     static void PressEnter();
     static void PressEscape();
+    // To the sprite with the keyboard focus, if any.
     static void PressKey(wchar_t ch);
+    // Moves the keyboard focus (null clears it): the old sprite is told first, then the new.
+    static void SetKeyboardFocus(Sprite* sprite);
 
     // Stores the flag, then dispatches the app-focus event.
     static void SetHasFocus(bool flag);

@@ -4,6 +4,8 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "scene/Layer.h"
+#include "scene/SpriteFactory.h"
 
 namespace quorl
 {
@@ -32,9 +34,10 @@ void RegisterStaticListeners()
     // 4. Quorl.
     Quorl::s_layerTransitionListener.Register();
     Quorl::s_setWindowedSizeListener.Register();
-    // Then the listeners of the layer stack (remove top layer, remove and lock the topmost
-    // layer), characters (add character), resource layers (load resources) and screens (set
-    // screen, set topmost screen) go here.
+    // The layer stack: remove top layer, lock the topmost layer, remove the topmost layer.
+    Layer::RegisterStaticListeners();
+    // Then the listeners of characters (add character), resource layers (load resources) and
+    // screens (set screen, set topmost screen) go here.
 }
 
 } // namespace
@@ -47,6 +50,7 @@ void RegisterAll()
     s_registered = true;
     // The class registries (action tags, sprite types, solve items, profile sections,
     // gesture and attach types) join here, each numbering its classes in its own order.
+    RegisterSpriteClasses();
     RegisterStaticListeners();
 }
 
