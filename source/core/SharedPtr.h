@@ -39,12 +39,16 @@ public:
     {
         if (&other == this)
             return *this;
-        // Join other's ring first, so that releasing the old membership can never delete
-        // an object that this assignment is about to share.
-        SharedPtr joined;
-        joined.LinkAfter(other, other.m_strong);
-        DeRef();
-        TakePlaceOf(joined);
+        // Join other's ring before the old membership is released, so that releasing it
+        // can never delete an object that this assignment is about to share (other may
+        // even be owned by the old object).
+        T* const oldPtr = m_ptr;
+        bool const oldStrong = m_strong;
+        SharedPtr* const oldRing = m_next == this ? nullptr : m_next;
+        Unlink();
+        m_ptr = nullptr;
+        LinkAfter(other, other.m_strong);
+        Release(oldRing, oldPtr, oldStrong);
         return *this;
     }
 
@@ -81,34 +85,12 @@ public:
     // Releases this member (see the class comment for the order of events).
     void DeRef()
     {
-        if (m_next == this)
-        {
-            T* const p = m_ptr;
-            m_ptr = nullptr;
-            delete p;
-            return;
-        }
-        if (!m_strong)
-        {
-            Unlink();
-            m_ptr = nullptr;
-            return;
-        }
-        for (SharedPtr* m = m_next; m != this; m = m->m_next)
-        {
-            if (m->m_strong)
-            {
-                Unlink();
-                m_ptr = nullptr;
-                return;
-            }
-        }
-        for (SharedPtr* m = m_next; m != this; m = m->m_next)
-            m->m_ptr = nullptr;
         T* const p = m_ptr;
+        bool const strong = m_strong;
+        SharedPtr* const ring = m_next == this ? nullptr : m_next;
         Unlink();
         m_ptr = nullptr;
-        delete p;
+        Release(ring, p, strong);
     }
 
     T* get() const { return m_ptr; }
@@ -155,6 +137,34 @@ private:
         other.m_ptr = nullptr;
         other.m_strong = true;
         other.m_next = other.m_prev = &other;
+    }
+
+    // Ends a membership of p whose member has already left its ring. `ring` is any member
+    // still in that ring, or null when the member was alone: then p is deleted. A weak
+    // membership ends there. A strong one deletes p unless another strong member remains,
+    // nulling every remaining member first.
+    static void Release(SharedPtr* ring, T* p, bool strong)
+    {
+        if (!ring)
+        {
+            delete p;
+            return;
+        }
+        if (!strong)
+            return;
+        SharedPtr* m = ring;
+        do
+        {
+            if (m->m_strong)
+                return;
+            m = m->m_next;
+        } while (m != ring);
+        do
+        {
+            m->m_ptr = nullptr;
+            m = m->m_next;
+        } while (m != ring);
+        delete p;
     }
 
     void Unlink()

@@ -430,17 +430,17 @@ SharedPtr<ActionSet> Layer::GetActionSet(std::string const& name) const
     return it == m_actionSets.end() ? SharedPtr<ActionSet>() : it->second.StrongCopy();
 }
 
-void Layer::SetActionList(std::string const& name, SharedPtr<ActionList> list)
+void Layer::SetActionList(std::string const& name, SharedPtr<ActionList> const& list)
 {
     m_actionLists[name] = list.StrongCopy();
 }
 
-void Layer::SetActionSet(std::string const& name, SharedPtr<ActionSet> set)
+void Layer::SetActionSet(std::string const& name, SharedPtr<ActionSet> const& set)
 {
     m_actionSets[name] = set.StrongCopy();
 }
 
-void Layer::SetSolveCheckList(SharedPtr<ActionList> list)
+void Layer::SetSolveCheckList(SharedPtr<ActionList> const& list)
 {
     m_solveCheckList = list.StrongCopy();
 }

@@ -132,11 +132,9 @@ public:
     // This layer's own entry as a new strong pointer, or an empty pointer.
     SharedPtr<ActionList> GetActionList(std::string const& name) const;
     SharedPtr<ActionSet> GetActionSet(std::string const& name) const;
-    // Stores a strong member of the entry, replacing one of that name. The pointer is taken
-    // by value: GCC 12 mistakes a copy from a SharedPtr reference parameter for a dangling
-    // pointer.
-    void SetActionList(std::string const& name, SharedPtr<ActionList> list);
-    void SetActionSet(std::string const& name, SharedPtr<ActionSet> set);
+    // Stores a strong member of the entry, replacing one of that name.
+    void SetActionList(std::string const& name, SharedPtr<ActionList> const& list);
+    void SetActionSet(std::string const& name, SharedPtr<ActionSet> const& set);
 
     // Stores the flag and dispatches the update-item-list event at once.
     void SetVisible(bool visible);
@@ -169,7 +167,7 @@ public:
     void SetClock(Clock const* clock) { m_clock = clock; }
 
     SharedPtr<ActionList> const& GetSolveCheckList() const { return m_solveCheckList; }
-    void SetSolveCheckList(SharedPtr<ActionList> list);
+    void SetSolveCheckList(SharedPtr<ActionList> const& list);
     // The flipbook that shows this layer's solve progress, while it lives.
     sprites::Flipbook* GetSolveDisplay() const { return m_solveDisplay.Get(); }
 

@@ -201,7 +201,7 @@ void Sprite::ActivateGestureListener(std::string const&, Layer*)
         return;
 }
 
-void Sprite::SetActionSet(SharedPtr<ActionSet> actionSet)
+void Sprite::SetActionSet(SharedPtr<ActionSet> const& actionSet)
 {
     m_actionSet = actionSet.StrongCopy();
 }

@@ -221,7 +221,7 @@ public:
 
     SharedPtr<ActionSet> const& GetActionSet() const { return m_actionSet; }
     // Holds a strong member of the set.
-    void SetActionSet(SharedPtr<ActionSet> actionSet);
+    void SetActionSet(SharedPtr<ActionSet> const& actionSet);
     // When both are alive, the action set's listeners run on them instead of on this sprite.
     void SetActionTarget(Layer* layer, Sprite* sprite);
     Layer* GetActionTargetLayer() const { return m_actionTargetLayer.Get(); }

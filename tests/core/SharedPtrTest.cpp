@@ -169,3 +169,26 @@ TEST(SharedPtrRing, MoveTakesTheMembership)
     c.Reset();
     EXPECT_EQ(1, deaths);
 }
+
+TEST(SharedPtrRing, AssigningFromAMemberThatTheOldObjectOwns)
+{
+    // p = p->next: the assignment must join the next node's ring before releasing the old
+    // node, which owns the member assigned from.
+    struct Node
+    {
+        explicit Node(int* d) : deaths(d) {}
+        ~Node() { ++*deaths; }
+        int* deaths;
+        SharedPtr<Node> next;
+    };
+    int deaths = 0;
+    SharedPtr<Node> p(new Node(&deaths));
+    p->next = SharedPtr<Node>(new Node(&deaths));
+    Node* const second = p->next.get();
+    p = p->next;
+    EXPECT_EQ(1, deaths);
+    EXPECT_EQ(second, p.get());
+    EXPECT_TRUE(p.IsAlone());
+    p.Reset();
+    EXPECT_EQ(2, deaths);
+}
