@@ -1,6 +1,7 @@
 // The production start-up registration and the shell's exit wiring through the exit event.
 #include "game/Registration.h"
 
+#include "core/Audio.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
@@ -23,6 +24,7 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     RegisterAll();
     // The registered participants of the layer-transition channel, in call order.
     std::vector<unsigned> const ids = {
+        Audio::s_layerTransitionListener.GetId(),
         Quorl::s_layerTransitionListener.GetId(),
     };
     for (std::size_t i = 0; i < ids.size(); ++i)
