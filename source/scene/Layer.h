@@ -3,9 +3,10 @@
 // outside it, the floating-top-layer flag, the resource layers and the character registry.
 //
 // The stack, the topmost slot and the resource list own their layers; a layer owns its
-// sprites (in draw order) and shares its action lists and action sets. Every deletion by
-// the stack operations is announced first by an immediate destroying-layer event, with the
-// layer already off the stack. Display units are pixels of the display area; each layer maps
+// sprites (in draw order) and shares its action lists and action sets; it is filled from its
+// sprite file and logic file (the loading operations below). Every deletion by the stack
+// operations is announced first by an immediate destroying-layer event, with the layer
+// already off the stack. Display units are pixels of the display area; each layer maps
 // them onto its own units with the scale factors that UpdateScale keeps (0 while a size is
 // 0). Layers can be deleted by scripts at any moment: whoever keeps a pointer across a tick
 // or a script call keeps a LivePtr<Layer>. Failed lookups give null or an empty pointer.
