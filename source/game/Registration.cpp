@@ -4,6 +4,7 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "scene/AttachedObjectTypes.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
 
@@ -48,9 +49,10 @@ void RegisterAll()
     if (s_registered)
         return;
     s_registered = true;
-    // The class registries (action tags, sprite types, solve items, profile sections,
-    // gesture and attach types) join here, each numbering its classes in its own order.
+    // The class registries, each numbering its classes in its own order. The action tags,
+    // solve items, profile sections and gesture types join here.
     RegisterSpriteClasses();
+    RegisterAttachTypes();
     RegisterStaticListeners();
 }
 

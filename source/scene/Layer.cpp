@@ -43,6 +43,9 @@ Layer::~Layer()
 {
     m_lifeline.End();
     Audio::Unload(this);
+    // A layer deleted while it loads (by a script that one of its elements ran, or between
+    // two staged steps) closes its file wherever it stands in the stack of open documents.
+    CloseLoadFile();
     if (s_overLayer == this)
     {
         // The gesture engine's listeners are stopped here, and its missed clicks allowed

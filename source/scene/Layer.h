@@ -3,9 +3,10 @@
 // outside it, the floating-top-layer flag, the resource layers and the character registry.
 //
 // The stack, the topmost slot and the resource list own their layers; a layer owns its
-// sprites (in draw order) and shares its action lists and action sets. Every deletion by
-// the stack operations is announced first by an immediate destroying-layer event, with the
-// layer already off the stack. Display units are pixels of the display area; each layer maps
+// sprites (in draw order) and shares its action lists and action sets; it is filled from its
+// sprite file and logic file (the loading operations below). Every deletion by the stack
+// operations is announced first by an immediate destroying-layer event, with the layer
+// already off the stack. Display units are pixels of the display area; each layer maps
 // them onto its own units with the scale factors that UpdateScale keeps (0 while a size is
 // 0). Layers can be deleted by scripts at any moment: whoever keeps a pointer across a tick
 // or a script call keeps a LivePtr<Layer>. Failed lookups give null or an empty pointer.
@@ -135,6 +136,50 @@ public:
     // Stores a strong member of the entry, replacing one of that name.
     void SetActionList(std::string const& name, SharedPtr<ActionList> const& list);
     void SetActionSet(std::string const& name, SharedPtr<ActionSet> const& set);
+
+    // --- Loading the layer's files ------------------------------------------------------
+    // The sprite file "./<name>/<name>.qrl" and the logic file "./<folder>/<name>.xml", both
+    // enciphered, loaded at once (Load...) or a few top-level elements per call (Start...,
+    // then Continue... until it returns true). Between the calls the open file stays in the
+    // XML reader's stack of open documents, so only one layer loads in stages at a time; a
+    // layer deleted meanwhile closes its file in its destructor. A start while a file of this
+    // layer is still open closes that file first. Names that leave the resource folder read
+    // as missing files.
+    //
+    // Handling an element can run scripts, which can delete this layer: the loaders then
+    // return at once (Continue... true, Load... true) without touching it, and the caller
+    // checks the layer's liveness before using it again.
+    //
+    // Opens the sprite file; false when it cannot be read. The layer's clock from the root's
+    // `clock` (the default clock when empty). The argument is not read.
+    bool StartLoadingQrl(char const* unused = nullptr);
+    // Creates sprites from the next elements while the budget lasts (ms of raw time, 0 = no
+    // limit; at least one element per call); true, with the file closed, when none is left.
+    bool ContinueLoadingQrl(unsigned ms);
+    // StartLoadingQrl, then ContinueLoadingQrl(0); false when the start failed.
+    bool LoadQrl(char const* unused = nullptr);
+    // Opens the logic file; false when it cannot be read, whatever `required` says. Reads
+    // the root's `block_mouse` (an integer) and background colour, its `width` and `height`
+    // with readSize (0 when absent), its `clock` with readClock when present.
+    bool StartLoadingXml(char const* folder, bool required, bool readSize, bool readClock);
+    // LoadXmlNode for the next elements, with the layer's name as folder, while the budget
+    // lasts; true, with the file closed, when none is left.
+    bool ContinueLoadingXml(unsigned ms);
+    // StartLoadingXml, then ContinueLoadingXml(0); false when the start failed.
+    bool LoadXml(char const* folder, bool required, bool readSize, bool readClock);
+    // One element of a logic file: `if` takes its `true` or `false` child's elements in turn,
+    // `stream` and `wave` register sounds owned by this layer, anything unknown goes to
+    // ProcessNode.
+    void LoadXmlNode(XmlNode const* node, char const* folder);
+    // LoadXmlNode for every child in order, stopping if the layer dies meanwhile.
+    void LoadXmlSubNodes(XmlNode const* node, char const* folder);
+    // The budget test: true with ms 0; the first test after ClearLoadTime opens the window
+    // (now) and passes; later ones pass while less than ms have passed since (wrap-safe).
+    bool CheckLoadTime(unsigned ms);
+    // Closes the window: the next test opens a new one.
+    void ClearLoadTime();
+    // True while one of this layer's files is open.
+    bool IsLoading() const { return m_loadRoot != nullptr; }
 
     // Stores the flag and dispatches the update-item-list event at once.
     void SetVisible(bool visible);
@@ -284,6 +329,17 @@ private:
                  ScaleCoord(r.bottom, fy));
     }
 
+    // Opens a layer file and makes its first element the next one; false when unreadable.
+    bool StartLoading(std::string const& path);
+    // The shared loop of both continue operations.
+    bool ContinueLoading(unsigned ms, void (Layer::*handle)(XmlNode const*));
+    // One element of the sprite file, and one of the logic file with the layer's name as
+    // the folder.
+    void LoadSpriteNode(XmlNode const* node);
+    void LoadLogicNode(XmlNode const* node);
+    // Closes this layer's open file, if any.
+    void CloseLoadFile();
+
     template <typename T>
     static SharedPtr<T> Find(std::map<std::string, SharedPtr<T>> Layer::*entries,
                              std::string const& name, Layer* start, Layer** outLayer);
@@ -308,6 +364,10 @@ private:
     unsigned m_colorModifier = 0xFFFFFFFF;
     unsigned m_backgroundColor = 0;
     Clock const* m_clock;
+    XmlNode const* m_loadRoot = nullptr; // the open layer file's root, or null
+    XmlNode const* m_nextNode = nullptr; // its next element still to load
+    unsigned m_loadStart = 0;            // raw time at which the budget window opened
+    bool m_loadWindowOpen = false;       // a window is running (a raw time of 0 is valid)
     std::vector<RadioGroup*> m_radioGroups;
     std::map<std::string, SharedPtr<ActionList>> m_actionLists;
     std::map<std::string, SharedPtr<ActionSet>> m_actionSets;

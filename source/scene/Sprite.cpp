@@ -64,6 +64,7 @@ Sprite::~Sprite()
     // keyboard focus must not outlive its sprite.
     if (Quorl::s_keyboardFocus == this)
         Quorl::s_keyboardFocus = nullptr;
+    UnbindFromHosts();
     InvokeDestroy();
     ClearMasks();
 }
@@ -72,7 +73,8 @@ Sprite::~Sprite()
 
 void Sprite::Draw()
 {
-    InvokePreDraw();
+    if (!InvokePreDraw())
+        return;
     if (m_visible)
     {
         SpriteDrawData data;
@@ -118,8 +120,8 @@ void Sprite::DrawWithGlow(SpriteDrawData const& data)
 
 void Sprite::Tick()
 {
-    InvokeTick();
-    OnTick();
+    if (InvokeTick())
+        OnTick();
 }
 
 void Sprite::SetMouseDown(bool down, Layer* layer)

@@ -1,7 +1,8 @@
 // The abstract base of everything a layer draws and hit-tests: mouse flags, colour and glow,
 // transform (centre, scale, aspect, angle in radians), render and click modes, integer
-// inclusive bounds in layer units with the click masks over them, action set, drag fields,
-// tickets, and the sprite registry and factory (sprite types register by XML tag).
+// inclusive bounds in layer units with the click masks over them, attached objects (see
+// scene/AttachedObject.h), action set, drag fields, tickets, and the sprite registry and
+// factory (sprite types register by XML tag).
 //
 // A sprite draws itself through its type's GetCurrentDrawData, over an optional glow whose
 // alpha map is grown from the click-mask bits. Masks are one bit per bounds pixel (see
@@ -125,6 +126,50 @@ public:
     void ActivateActionSet(std::string const& mode, Layer* layer);
     void ReactivateActionSet(std::string const& mode, Layer* layer);
     void ActivateGestureListener(std::string const& name, Layer* layer);
+
+    // --- Attached objects ----------------------------------------------------------------
+    // Records hung on this sprite, called in the order they were attached: their tick
+    // callbacks before OnTick, their pre-draw callbacks before the sprite draws (also while it
+    // is invisible), their post-draw callbacks after it, and their destroy callbacks when they
+    // are detached or the sprite is destroyed. Each walk over the records calls those present
+    // when it began, skips any detached meanwhile, and stops if the sprite dies; a record
+    // detached during a walk gets its destroy callback once the outermost walk is over.
+    //
+    // Appends a record that someone else owns (the in-layer filter, say).
+    void AttachObject(AttachedObject const* object);
+    // Appends a record of s_attachType that owns `child`: the child ticks with this sprite,
+    // is drawn after it at its centre and is deleted with the record. Null without a child.
+    // The bool is not read.
+    AttachedObject* AttachSprite(Sprite* child, std::string const& name, bool unused);
+    // AttachSprite of the base's Copy on this sprite's clock; null without a base.
+    AttachedObject* AttachBaseSprite(Sprite const* base, std::string const& name, bool unused);
+    // Appends a record of s_bindType naming `other`, not owned; a bound sprite that dies is
+    // unbound. Null without another sprite. The bool is not read.
+    AttachedObject* BindSprite(Sprite* other, std::string const& name, bool unused);
+    // Takes the record (or the first one of that name) off the list and calls its destroy
+    // callback; false when the sprite does not hold one.
+    bool DetachObject(AttachedObject const* object);
+    bool DetachObject(std::string const& name);
+    // The first record of that name, or null.
+    AttachedObject const* GetAttachedObject(std::string const& name) const;
+    std::vector<AttachedObject const*> const& GetAttachedObjects() const
+    {
+        return m_attachedObjects;
+    }
+
+    // The callbacks of attached and bound sprites; the record's data is the other sprite.
+    // The child's Tick.
+    static void AttachedTick(Sprite* host, AttachedObject const* record);
+    // Moves the child to the host's centre (bounds re-centred), then draws it.
+    static void AttachedDraw(Sprite* host, AttachedObject const* record);
+    // Deletes the child, then the record.
+    static void AttachedDestroy(Sprite* host, AttachedObject const* record);
+    // Deletes the record only.
+    static void BoundDestroy(Sprite* host, AttachedObject const* record);
+
+    // The attach types of attached and bound sprites (start-up registration).
+    static unsigned s_attachType;
+    static unsigned s_bindType;
 
     // --- Geometry ------------------------------------------------------------------------
     // An empty rect that any image widens: left and top 10000, right and bottom -10000.
@@ -264,11 +309,29 @@ protected:
     std::int64_t MaskHeight() const;
 
 private:
-    // Attached objects' callbacks: the attached-objects mechanism fills these in.
-    void InvokeTick() {}
-    void InvokePreDraw() {}
-    void InvokePostDraw() {}
-    void InvokeDestroy() {}
+    // A sprite that binds this one, and the record it holds for it. The link lives exactly
+    // as long as the record is in the host's m_bindRecords, so the host exists meanwhile.
+    struct Binding
+    {
+        Sprite* host = nullptr;
+        AttachedObject const* record = nullptr;
+    };
+
+    // The walks over the attached objects; false when the sprite died during the walk.
+    bool InvokeTick();
+    bool InvokePreDraw();
+    bool InvokePostDraw();
+    bool InvokeAttached(void (AttachedObject::*invoke)(Sprite*) const);
+    // The destroy callbacks still owed, then every record's; from the destructor.
+    void InvokeDestroy();
+    // The destroy callbacks of records detached during a walk, once the walk is over.
+    void RunDeferredDestroys();
+    bool HoldsObject(AttachedObject const* object) const;
+    // A record leaves the list (or the destructor's walk): when it is one of this sprite's
+    // linked bindings, the link goes from both sides.
+    void Unlink(AttachedObject const* record);
+    // Takes this sprite out of every host that binds it (the hosts free the records).
+    void UnbindFromHosts();
 
     void DrawWithGlow(SpriteDrawData const& data);
 
@@ -288,6 +351,10 @@ private:
     int m_clickMode = kClickOnion;
     QuorlPoint<int> m_hitOffset;
     std::vector<AttachedObject const*> m_attachedObjects;
+    unsigned m_invokeDepth = 0;                            // walks over them now running
+    std::vector<AttachedObject const*> m_deferredDestroys; // detached during a walk
+    std::vector<AttachedObject const*> m_bindRecords;      // the bindings this sprite made
+    std::vector<Binding> m_boundBy;                        // the hosts that bind this sprite
     Clock const* m_clock = nullptr;
     std::string m_name;
     bool m_visible = true;

@@ -1,0 +1,28 @@
+#include "scene/AttachedObjectTypes.h"
+
+#include "scene/AttachedObject.h"
+#include "scene/Sprite.h"
+#include "scene/filters/InLayer.h"
+
+namespace quorl
+{
+
+unsigned AttachTypes::s_cursor = 0;
+unsigned AttachTypes::s_gameTimeDisplay = 0;
+unsigned AttachTypes::s_particleSystem = 0;
+
+void RegisterAttachTypes()
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    s_registered = true;
+    AttachTypes::s_cursor = AttachedObject::RegisterAttachType();
+    filters::InLayer::SetAttachType(AttachedObject::RegisterAttachType());
+    AttachTypes::s_gameTimeDisplay = AttachedObject::RegisterAttachType();
+    AttachTypes::s_particleSystem = AttachedObject::RegisterAttachType();
+    Sprite::s_attachType = AttachedObject::RegisterAttachType();
+    Sprite::s_bindType = AttachedObject::RegisterAttachType();
+}
+
+} // namespace quorl

@@ -1,0 +1,216 @@
+// The layer loader: a layer's sprite file and logic file, read at once or a few top-level
+// elements per call within a budget of raw time.
+#include "core/Audio.h"
+#include "core/Clock.h"
+#include "core/Quorl.h"
+#include "core/Utilities.h"
+#include "core/XmlNode.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+
+#include <cstring>
+
+namespace quorl
+{
+
+namespace
+{
+
+// Whether the `flag` of an `if` element is raised. The text is a run-time name resolved
+// against the loading layer, looked up in the active profile's flags; until run-time names
+// and the profile sections exist, every flag reads clear.
+bool IsProfileFlagRaised(Layer*, char const*)
+{
+    return false;
+}
+
+} // namespace
+
+bool Layer::StartLoading(std::string const& path)
+{
+    CloseLoadFile();
+    m_loadRoot = XmlNode::ReadResourceFile(path, true);
+    if (!m_loadRoot)
+        return false;
+    m_nextNode = m_loadRoot->begin();
+    ClearLoadTime();
+    return true;
+}
+
+void Layer::CloseLoadFile()
+{
+    if (m_loadRoot)
+        XmlNode::CloseDocument(m_loadRoot);
+    m_loadRoot = nullptr;
+    m_nextNode = nullptr;
+}
+
+bool Layer::ContinueLoading(unsigned ms, void (Layer::*handle)(XmlNode const*))
+{
+    LivePtr<Layer> const self(this);
+    while (m_nextNode && CheckLoadTime(ms))
+    {
+        XmlNode const* const node = m_nextNode;
+        (this->*handle)(node);
+        if (!self)
+            return true; // deleted by a script; its destructor closed the file
+        m_nextNode = node->GetNextSibling();
+    }
+    // Every call measures its own window from its first element.
+    ClearLoadTime();
+    if (m_nextNode)
+        return false;
+    CloseLoadFile();
+    return true;
+}
+
+// --- The sprite file --------------------------------------------------------------------
+
+bool Layer::StartLoadingQrl(char const*)
+{
+    if (!StartLoading("./" + m_name + "/" + m_name + ".qrl"))
+        return false;
+    char const* const clock = m_loadRoot->GetAttribute("clock");
+    m_clock = Clock::Get(clock ? clock : "");
+    m_sprites.reserve(m_sprites.size() + m_loadRoot->GetNumChildren());
+    return true;
+}
+
+bool Layer::ContinueLoadingQrl(unsigned ms)
+{
+    return ContinueLoading(ms, &Layer::LoadSpriteNode);
+}
+
+bool Layer::LoadQrl(char const* unused)
+{
+    if (!StartLoadingQrl(unused))
+        return false;
+    ContinueLoadingQrl(0);
+    return true;
+}
+
+void Layer::LoadSpriteNode(XmlNode const* node)
+{
+    std::string clockName;
+    node->GetAttribute("clock", clockName);
+    Clock const* const clock = clockName.empty() ? m_clock : Clock::Get(clockName);
+    std::string name;
+    node->GetAttribute("name", name);
+    // An element whose tag is not a sprite type makes nothing.
+    AddSprite(Sprite::CreateSprite(this, m_name.c_str(), node, name, clock));
+}
+
+// --- The logic file ---------------------------------------------------------------------
+
+bool Layer::StartLoadingXml(char const* folder, bool, bool readSize, bool readClock)
+{
+    if (!StartLoading("./" + std::string(folder ? folder : "") + "/" + m_name + ".xml"))
+        return false;
+    XmlNode const* const root = m_loadRoot;
+    if (readSize)
+    {
+        unsigned width = 0;
+        unsigned height = 0;
+        root->GetAttribute("width", width, 0u);
+        root->GetAttribute("height", height, 0u);
+        SetSize(width, height);
+    }
+    if (readClock)
+    {
+        if (char const* const clock = root->GetAttribute("clock"))
+            m_clock = Clock::Get(clock);
+    }
+    root->GetBoolAttribute("block_mouse", m_blockMouse, false);
+    m_backgroundColor = Utilities::ParseColor(root, nullptr, nullptr, 0);
+    return true;
+}
+
+bool Layer::ContinueLoadingXml(unsigned ms)
+{
+    return ContinueLoading(ms, &Layer::LoadLogicNode);
+}
+
+bool Layer::LoadXml(char const* folder, bool required, bool readSize, bool readClock)
+{
+    if (!StartLoadingXml(folder, required, readSize, readClock))
+        return false;
+    ContinueLoadingXml(0);
+    return true;
+}
+
+void Layer::LoadLogicNode(XmlNode const* node)
+{
+    // A copy: the name goes with the layer if a script deletes it.
+    std::string const folder = m_name;
+    LoadXmlNode(node, folder.c_str());
+}
+
+void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
+{
+    if (!node)
+        return;
+    char const* const tag = node->GetName();
+    if (std::strcmp(tag, "if") == 0)
+    {
+        bool const raised = IsProfileFlagRaised(this, node->GetAttribute("flag"));
+        if (XmlNode const* const branch = node->GetChild(raised ? "true" : "false"))
+            LoadXmlSubNodes(branch, folder);
+    }
+    else if (std::strcmp(tag, "sprite") == 0)
+    {
+        // Giving the named sprite its action set (found by `action_set`, or built from the
+        // element's children) joins here with run-time names and action sets.
+    }
+    else if (std::strcmp(tag, "action_list") == 0)
+    {
+        // Storing the action list under its `name` joins here with the action-list engine.
+    }
+    else if (std::strcmp(tag, "action_set") == 0)
+    {
+        // Storing the action set under its `name` joins here with action sets.
+    }
+    else if (std::strcmp(tag, "stream") == 0)
+        Audio::LoadStream(node, this);
+    else if (std::strcmp(tag, "wave") == 0)
+        Audio::LoadWave(node, this);
+    else
+        ProcessNode(node, folder);
+}
+
+void Layer::LoadXmlSubNodes(XmlNode const* node, char const* folder)
+{
+    if (!node)
+        return;
+    LivePtr<Layer> const self(this);
+    for (XmlNode const* child = node->begin(); child; child = child->GetNextSibling())
+    {
+        LoadXmlNode(child, folder);
+        if (!self)
+            return;
+    }
+}
+
+// --- The budget -------------------------------------------------------------------------
+
+bool Layer::CheckLoadTime(unsigned ms)
+{
+    if (ms == 0)
+        return true;
+    unsigned const now = Quorl::GetRawTime();
+    if (!m_loadWindowOpen)
+    {
+        m_loadWindowOpen = true;
+        m_loadStart = now;
+        return true;
+    }
+    // Unsigned difference: right across the 32-bit wrap of the raw time.
+    return now - m_loadStart < ms;
+}
+
+void Layer::ClearLoadTime()
+{
+    m_loadWindowOpen = false;
+    m_loadStart = 0;
+}
+
+} // namespace quorl
