@@ -2,7 +2,10 @@
 // rotation and division helpers are meant for float (Rotate also for int, truncating).
 #pragma once
 
+#include "core/Truncate.h"
+
 #include <cmath>
+#include <type_traits>
 
 namespace quorl
 {
@@ -57,15 +60,24 @@ template <typename T> struct QuorlPoint
         y = T(y * f);
     }
 
-    // (x, y) becomes (c·x + s·y, c·y − s·x), in single precision; integer points truncate.
+    // (x, y) becomes (c·x + s·y, c·y − s·x), in single precision; int points truncate toward
+    // zero, saturating at the int range.
     void Rotate(float a)
     {
         float const s = sinf(a);
         float const c = cosf(a);
         float const nx = c * float(x) + s * float(y);
         float const ny = c * float(y) - s * float(x);
-        x = T(nx);
-        y = T(ny);
+        if constexpr (std::is_same_v<T, int>)
+        {
+            x = TruncateToInt(nx);
+            y = TruncateToInt(ny);
+        }
+        else
+        {
+            x = T(nx);
+            y = T(ny);
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/QuorlPoint.h"
+#include "core/Truncate.h"
 
 namespace quorl
 {
@@ -36,17 +37,21 @@ template <typename T> struct QuorlRect
         top = T(int(top) + dy);
         bottom = T(int(bottom) + dy);
     }
-    void SetCenter(QuorlPoint<float> const& p) { SetCenter(QuorlPoint<int>(int(p.x), int(p.y))); }
+    void SetCenter(QuorlPoint<float> const& p)
+    {
+        SetCenter(QuorlPoint<int>(TruncateToInt(p.x), TruncateToInt(p.y)));
+    }
 
-    // Scales about the centre in single precision, truncating each edge toward zero.
+    // Scales about the centre in single precision, truncating each edge toward zero (and
+    // saturating at the int range).
     void Scale(float f)
     {
         float const cx = (float(left) + float(right)) * 0.5f;
         float const cy = (float(top) + float(bottom)) * 0.5f;
-        int const l = int(cx - (cx - float(left)) * f);
-        int const r = int(cx + (float(right) - cx) * f);
-        int const t = int(cy - (cy - float(top)) * f);
-        int const b = int(cy + (float(bottom) - cy) * f);
+        int const l = TruncateToInt(cx - (cx - float(left)) * f);
+        int const r = TruncateToInt(cx + (float(right) - cx) * f);
+        int const t = TruncateToInt(cy - (cy - float(top)) * f);
+        int const b = TruncateToInt(cy + (float(bottom) - cy) * f);
         left = T(l);
         right = T(r);
         top = T(t);

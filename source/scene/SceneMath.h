@@ -2,23 +2,12 @@
 // and the span of an inclusive texel range read from data.
 #pragma once
 
-#include <climits>
+#include "core/Truncate.h"
+
 #include <cstdint>
 
 namespace quorl
 {
-
-// Truncates toward zero, saturating at the int range; NaN gives 0.
-inline int TruncateToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    return int(v);
-}
 
 // right − left of an inclusive source rect whose edges were read as unsigned: taken as the
 // signed values they stand for, and 0 when the rect is inverted. An absent right or bottom

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -16,6 +17,10 @@ TEST(Geometry, RectScaleCentreAndConstrain)
     QuorlRect<int> r(0, 99, 0, 49);
     r.Scale(0.95f);
     EXPECT_EQ(QuorlRect<int>(2, 96, 1, 47), r);
+
+    QuorlRect<int> huge(-10, 10, -10, 10);
+    huge.Scale(1e30f); // saturates instead of overflowing
+    EXPECT_EQ(QuorlRect<int>(INT_MIN, INT_MAX, INT_MIN, INT_MAX), huge);
 
     QuorlRect<int> c(0, 9, 0, 9);
     c.SetCenter(QuorlPoint<int>(10, 10));
