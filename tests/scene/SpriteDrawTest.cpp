@@ -21,12 +21,6 @@ using namespace quorl::test;
 namespace
 {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-
 class SpriteDraw : public RenderFixture
 {
 protected:

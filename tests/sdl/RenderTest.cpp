@@ -15,12 +15,6 @@ using namespace quorl::test;
 namespace
 {
 
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
-
 class RenderTest : public RenderFixture
 {
 protected:

@@ -21,6 +21,12 @@ struct Rgb
     bool operator==(Rgb const& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
 inline std::ostream& operator<<(std::ostream& os, Rgb const& c)
 {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
