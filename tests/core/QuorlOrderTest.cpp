@@ -1,10 +1,13 @@
 // The order of the steps of one tick, observed from inside the steps.
+#include "audiokit/AudioKit.h"
+#include "core/Audio.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "game/GameClock.h"
 #include "game/Registration.h"
 #include "scene/Layer.h"
+#include "sdl/RenderTestSupport.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
 
@@ -72,4 +75,73 @@ TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayers)
 
     PageEvent::RemoveListener(listener);
     Quorl::Shutdown();
+}
+
+namespace
+{
+
+bool s_audioUpWhenLayerDied = false;
+bool s_clockUpWhenLayerDied = false;
+
+class ShutdownWitness : public Layer
+{
+public:
+    using Layer::Layer;
+    ~ShutdownWitness() override
+    {
+        s_audioUpWhenLayerDied = Audio::IsInitialized();
+        s_clockUpWhenLayerDied = Quorl::s_gameClock != nullptr;
+    }
+};
+
+} // namespace
+
+TEST(QuorlOrder, LayersGoBeforeAudioAndTheGameClockAtShutdown)
+{
+    test::TempFolders folders;
+    RegisterAll();
+    Audio::SetOpenOutput(&snd::OpenLoopback);
+    Quorl::Init();
+    ASSERT_TRUE(Audio::IsInitialized());
+    Layer::AddLayer(new ShutdownWitness("witness"));
+    Quorl::Shutdown();
+    EXPECT_TRUE(s_audioUpWhenLayerDied);
+    EXPECT_TRUE(s_clockUpWhenLayerDied);
+    EXPECT_FALSE(Audio::IsInitialized());
+    EXPECT_EQ(nullptr, Quorl::s_gameClock);
+}
+
+class QuorlRenderOrder : public test::RenderFixture
+{
+};
+
+TEST_F(QuorlRenderOrder, LayersThenBarsThenTheLostFocusOverlay)
+{
+    Resize(250, 150); // a 200 × 150 display area with 25-pixel bars left and right
+    ASSERT_EQ(QuorlRect<unsigned>(25, 225, 0, 150), Quorl::s_displayBounds);
+    Layer* layer = new Layer("red");
+    layer->SetSize(200, 150);
+    layer->SetBackgroundColor(0xFFFF0000); // filled one unit beyond the layer on every side
+    Layer::AddLayer(layer);
+
+    Quorl::s_hasFocus = true;
+    Clear(0x0000FF);
+    Quorl::Render();
+    ReadBack();
+    // (The right bar's centre is halved in integers, so it may reach into the display's last
+    // column; the column before it is the layer's.)
+    EXPECT_TRUE(Is(test::kRed, 25, 75));
+    EXPECT_TRUE(Is(test::kRed, 223, 75));
+    // The layer's background reaches one pixel into each bar; the bars are drawn after it.
+    EXPECT_TRUE(Is(test::kBlack, 24, 75));
+    EXPECT_TRUE(Is(test::kBlack, 225, 75));
+
+    Quorl::s_hasFocus = false;
+    Quorl::s_lostFocusColor = 0x80000000; // half-transparent black, drawn last
+    Clear(0x0000FF);
+    Quorl::Render();
+    ReadBack();
+    EXPECT_TRUE(Is(test::Rgb{127, 0, 0}, 100, 75, 2));
+    EXPECT_TRUE(Is(test::kBlack, 10, 75));
+    Quorl::s_lostFocusColor = 0;
 }
