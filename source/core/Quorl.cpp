@@ -1,17 +1,12 @@
+// The core class's process-wide state and the small helpers everything reads: configuration
+// loading, application focus, the display area, the language code and the two times. The
+// sequencing that calls into the subsystems is in game/QuorlFrame.cpp.
 #include "core/Quorl.h"
 
-#include "core/Audio.h"
-#include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Event.h"
-#include "core/EventQueue.h"
 #include "core/EventRecords.h"
-#include "core/Font.h"
 #include "core/StringTable.h"
-#include "core/XmlNode.h"
-#include "game/GameClock.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
 
 #include <chrono>
 #include <cmath>
@@ -82,105 +77,12 @@ void Quorl::LoadConfig()
                                                                 s_languageCode[1], "title"));
 }
 
-void Quorl::Init()
-{
-    ResetTextureRegions();
-    Font::Init();
-    Audio::Init();
-    StringTable::GetInstance()->LoadLanguage(s_languageCode[0], s_languageCode[1]);
-    s_gameClock = new GameClock();
-}
-
-void Quorl::Tick()
-{
-    if (!s_gameClock)
-        return;
-    ++s_frameCount;
-    UpdateSystemTime();
-    s_gameClock->Tick();
-    EventQueue::GetInstance()->RunEvents();
-    Audio::Tick();
-    // The gesture timing steps here once the gesture engine exists.
-    Layer::Tick();
-}
-
-void Quorl::Render()
-{
-    Layer::DrawAll();
-    Bars const bars = ComputeBars(s_displayBounds);
-    if (bars.count)
-    {
-        SetLayerSize(bars.layerWidth, bars.layerHeight);
-        for (int i = 0; i < bars.count; ++i)
-            DrawRect(bars.rects[i], 0xFF000000u);
-    }
-    // The cursor is drawn here, after the bars, once it exists.
-    if (!s_hasFocus && (s_lostFocusColor >> 24) != 0)
-    {
-        QuorlRect<unsigned> const& b = s_displayBounds;
-        SetLayerSize(b.right - b.left, b.bottom - b.top);
-        DrawRect(QuorlRect<int>(-10, int(b.right) + 10, -10, int(b.bottom) + 10), s_lostFocusColor);
-    }
-}
-
-void Quorl::MouseMove(QuorlPoint<int> const& point)
-{
-    s_mouseDisplayPoint =
-        QuorlPoint<int>(point.x - int(s_displayBounds.left), point.y - int(s_displayBounds.top));
-    s_mouseOverWindow = true;
-}
-
-void Quorl::MouseDown(QuorlPoint<int> const& point, MouseButton)
-{
-    s_mouseDisplayPoint =
-        QuorlPoint<int>(point.x - int(s_displayBounds.left), point.y - int(s_displayBounds.top));
-}
-
-void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton)
-{
-    s_mouseDisplayPoint =
-        QuorlPoint<int>(point.x - int(s_displayBounds.left), point.y - int(s_displayBounds.top));
-}
-
-void Quorl::MouseOut()
-{
-    s_mouseOverWindow = false;
-}
-
-void Quorl::PressEnter() {}
-
-void Quorl::PressEscape() {}
-
-void Quorl::PressKey(wchar_t ch)
-{
-    if (s_keyboardFocus)
-        s_keyboardFocus->PressKey(ch);
-    // Otherwise the missed-key action list runs here once action lists run.
-}
-
-void Quorl::SetKeyboardFocus(Sprite* sprite)
-{
-    if (sprite == s_keyboardFocus)
-        return;
-    if (Sprite* const old = s_keyboardFocus)
-        old->ClearKeyboardFocus();
-    s_keyboardFocus = sprite;
-    if (sprite)
-        sprite->SetKeyboardFocus();
-}
-
 void Quorl::SetHasFocus(bool flag)
 {
     s_hasFocus = flag;
     EventAppFocusArgListType e;
     e.hasFocus = flag;
     Event<EventAppFocusArgListType, SafeDispatcher>::Dispatch(e);
-}
-
-void Quorl::ExitRequest()
-{
-    // The exit-request action list, when set, runs here instead and decides.
-    Event<EventExitArgListType, Dispatcher>::Dispatch(EventExitArgListType());
 }
 
 QuorlRect<unsigned> Quorl::ComputeDisplayBounds(unsigned W, unsigned H, float aw, float ah)
@@ -303,34 +205,9 @@ void Quorl::ResetTime()
     s_systemTime = 0;
 }
 
-void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
-{
-    s_keyboardFocus = nullptr;
-    // The missed-key, enter, escape and exit-request action lists are emptied here, in this
-    // order, once they exist.
-}
-
 void Quorl::OnStaticEvent(EventSetWindowedSizeArgListType const& e)
 {
     SetWindowedSize(e.width, e.height);
-}
-
-void Quorl::PreShutdown()
-{
-    // The profiles are saved here, before the configuration, once they exist.
-    Config::Save();
-}
-
-void Quorl::Shutdown()
-{
-    Layer::Shutdown();
-    StringTable::Shutdown();
-    Audio::Shutdown();
-    Font::Shutdown();
-    delete s_gameClock;
-    s_gameClock = nullptr;
-    Clock::Shutdown();
-    XmlNode::Shutdown();
 }
 
 } // namespace quorl

@@ -1,9 +1,11 @@
 // The engine's static core class: process-wide state and the orders in which the system
 // starts, runs a frame, draws, takes input and shuts down. It has no instances.
 //
-// The portable half lives in core/Quorl.cpp. The platform half (window size, full screen,
-// title, system pointer) is implemented by the shell in source/sdl, which also listens to
-// the exit event.
+// The portable half is split in two: core/Quorl.cpp holds the state and the small helpers
+// everything reads; game/QuorlFrame.cpp holds the sequencing that calls into the subsystems
+// (start-up, tick, render, input, exit request, layer transition, shutdown). The platform
+// half (window size, full screen, title, system pointer) is implemented by the shell in
+// source/sdl, which also listens to the exit event.
 // Everything runs on the main thread; input entry points are called between frames.
 #pragma once
 

@@ -1,0 +1,150 @@
+// The core class's sequencing: start-up, the tick, the frame's drawing order, the mouse and
+// key entry points, the exit request, the layer-transition handler and the shutdown. These
+// members of Quorl call into every subsystem, so they live here, above them; core/Quorl.cpp
+// keeps the process-wide state and the small helpers everything reads.
+#include "core/Quorl.h"
+
+#include "core/Audio.h"
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/Event.h"
+#include "core/EventQueue.h"
+#include "core/EventRecords.h"
+#include "core/Font.h"
+#include "core/StringTable.h"
+#include "core/XmlNode.h"
+#include "game/GameClock.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+
+namespace quorl
+{
+
+namespace
+{
+
+// A drawing-area point relative to the display area's top-left corner.
+QuorlPoint<int> ToDisplayPoint(QuorlPoint<int> const& point)
+{
+    return QuorlPoint<int>(point.x - int(Quorl::s_displayBounds.left),
+                           point.y - int(Quorl::s_displayBounds.top));
+}
+
+} // namespace
+
+void Quorl::Init()
+{
+    ResetTextureRegions();
+    Font::Init();
+    Audio::Init();
+    StringTable::GetInstance()->LoadLanguage(GetLanguageCode()[0], GetLanguageCode()[1]);
+    s_gameClock = new GameClock();
+}
+
+void Quorl::Tick()
+{
+    if (!s_gameClock)
+        return;
+    ++s_frameCount;
+    UpdateSystemTime();
+    s_gameClock->Tick();
+    EventQueue::GetInstance()->RunEvents();
+    Audio::Tick();
+    // The gesture timing steps here once the gesture engine exists.
+    Layer::Tick();
+}
+
+void Quorl::Render()
+{
+    Layer::DrawAll();
+    Bars const bars = ComputeBars(s_displayBounds);
+    if (bars.count)
+    {
+        SetLayerSize(bars.layerWidth, bars.layerHeight);
+        for (int i = 0; i < bars.count; ++i)
+            DrawRect(bars.rects[i], 0xFF000000u);
+    }
+    // The cursor is drawn here, after the bars, once it exists.
+    if (!s_hasFocus && (s_lostFocusColor >> 24) != 0)
+    {
+        QuorlRect<unsigned> const& b = s_displayBounds;
+        SetLayerSize(b.right - b.left, b.bottom - b.top);
+        DrawRect(QuorlRect<int>(-10, int(b.right) + 10, -10, int(b.bottom) + 10), s_lostFocusColor);
+    }
+}
+
+void Quorl::MouseMove(QuorlPoint<int> const& point)
+{
+    s_mouseDisplayPoint = ToDisplayPoint(point);
+    s_mouseOverWindow = true;
+}
+
+void Quorl::MouseDown(QuorlPoint<int> const& point, MouseButton)
+{
+    s_mouseDisplayPoint = ToDisplayPoint(point);
+}
+
+void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton)
+{
+    s_mouseDisplayPoint = ToDisplayPoint(point);
+}
+
+void Quorl::MouseOut()
+{
+    s_mouseOverWindow = false;
+}
+
+void Quorl::PressEnter() {}
+
+void Quorl::PressEscape() {}
+
+void Quorl::PressKey(wchar_t ch)
+{
+    if (s_keyboardFocus)
+        s_keyboardFocus->PressKey(ch);
+    // Otherwise the missed-key action list runs here once action lists run.
+}
+
+void Quorl::SetKeyboardFocus(Sprite* sprite)
+{
+    if (sprite == s_keyboardFocus)
+        return;
+    if (Sprite* const old = s_keyboardFocus)
+        old->ClearKeyboardFocus();
+    s_keyboardFocus = sprite;
+    if (sprite)
+        sprite->SetKeyboardFocus();
+}
+
+void Quorl::ExitRequest()
+{
+    // The exit-request action list, when set, runs here instead and decides.
+    Event<EventExitArgListType, Dispatcher>::Dispatch(EventExitArgListType());
+}
+
+void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
+{
+    s_keyboardFocus = nullptr;
+    // The missed-key, enter, escape and exit-request action lists are emptied here, in this
+    // order, once they exist.
+}
+
+void Quorl::PreShutdown()
+{
+    // The profiles are saved here, before the configuration, once they exist.
+    Config::Save();
+}
+
+void Quorl::Shutdown()
+{
+    Layer::Shutdown();
+    StringTable::Shutdown();
+    Audio::Shutdown();
+    Font::Shutdown();
+    delete s_gameClock;
+    s_gameClock = nullptr;
+    Clock::Shutdown();
+    XmlNode::Shutdown();
+}
+
+} // namespace quorl
