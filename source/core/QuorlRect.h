@@ -25,17 +25,20 @@ template <typename T> struct QuorlRect
     bool operator!=(QuorlRect const& o) const { return !(*this == o); }
 
     // Moves the rectangle, size unchanged, so that its integer centre (truncating toward
-    // zero) equals p; a float point is truncated to int first.
+    // zero) equals p; a float point is truncated to int first. Edges moved beyond the int
+    // range saturate.
     void SetCenter(QuorlPoint<int> const& p)
     {
-        int const cx = (int(left) + int(right)) / 2;
-        int const cy = (int(top) + int(bottom)) / 2;
-        int const dx = p.x - cx;
-        int const dy = p.y - cy;
-        left = T(int(left) + dx);
-        right = T(int(right) + dx);
-        top = T(int(top) + dy);
-        bottom = T(int(bottom) + dy);
+        long long const l = int(left);
+        long long const r = int(right);
+        long long const t = int(top);
+        long long const b = int(bottom);
+        long long const dx = p.x - (l + r) / 2;
+        long long const dy = p.y - (t + b) / 2;
+        left = T(TruncateToInt(double(l + dx)));
+        right = T(TruncateToInt(double(r + dx)));
+        top = T(TruncateToInt(double(t + dy)));
+        bottom = T(TruncateToInt(double(b + dy)));
     }
     void SetCenter(QuorlPoint<float> const& p)
     {

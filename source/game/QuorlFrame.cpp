@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "scene/Cursor.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -52,6 +53,7 @@ void Quorl::Tick()
     Audio::Tick();
     // The gesture timing steps here once the gesture engine exists.
     Layer::Tick();
+    Cursor::GetInstance()->Tick();
 }
 
 void Quorl::Render()
@@ -64,7 +66,7 @@ void Quorl::Render()
         for (int i = 0; i < bars.count; ++i)
             DrawRect(bars.rects[i], 0xFF000000u);
     }
-    // The cursor is drawn here, after the bars, once it exists.
+    Cursor::GetInstance()->Draw();
     if (!s_hasFocus && (s_lostFocusColor >> 24) != 0)
     {
         QuorlRect<unsigned> const& b = s_displayBounds;
@@ -76,6 +78,7 @@ void Quorl::Render()
 void Quorl::MouseMove(QuorlPoint<int> const& point)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    Cursor::GetInstance()->SetPosition(s_mouseDisplayPoint);
     s_mouseOverWindow = true;
 }
 
@@ -91,6 +94,7 @@ void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton)
 
 void Quorl::MouseOut()
 {
+    Cursor::GetInstance()->Hide();
     s_mouseOverWindow = false;
 }
 
@@ -137,6 +141,8 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    // ActionList::TerminateAll joins here, before the cursor.
+    Cursor::Shutdown();
     Layer::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();

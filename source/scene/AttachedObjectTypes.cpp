@@ -1,13 +1,13 @@
 #include "scene/AttachedObjectTypes.h"
 
 #include "scene/AttachedObject.h"
+#include "scene/Cursor.h"
 #include "scene/Sprite.h"
 #include "scene/filters/InLayer.h"
 
 namespace quorl
 {
 
-unsigned AttachTypes::s_cursor = 0;
 unsigned AttachTypes::s_gameTimeDisplay = 0;
 unsigned AttachTypes::s_particleSystem = 0;
 
@@ -17,7 +17,7 @@ void RegisterAttachTypes()
     if (s_registered)
         return;
     s_registered = true;
-    AttachTypes::s_cursor = AttachedObject::RegisterAttachType();
+    Cursor::s_attachType = AttachedObject::RegisterAttachType();
     filters::InLayer::SetAttachType(AttachedObject::RegisterAttachType());
     AttachTypes::s_gameTimeDisplay = AttachedObject::RegisterAttachType();
     AttachTypes::s_particleSystem = AttachedObject::RegisterAttachType();

@@ -7,11 +7,10 @@
 namespace quorl
 {
 
-// The attach types of the game cursor, the game-time display and the particle systems,
-// kept here until each owner's own s_attachType takes its number.
+// The attach types of the game-time display and the particle systems, kept here until
+// each owner's own s_attachType takes its number.
 struct AttachTypes
 {
-    static unsigned s_cursor;
     static unsigned s_gameTimeDisplay;
     static unsigned s_particleSystem;
 };

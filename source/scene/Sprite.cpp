@@ -4,6 +4,7 @@
 #include "core/Texture.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
+#include "scene/Cursor.h"
 #include "scene/Layer.h"
 #include "scene/SceneMath.h"
 #include "script/ActionSet.h"
@@ -397,8 +398,11 @@ bool Sprite::HitTest(QuorlPoint<int> const& point)
 {
     if (!m_visible || m_clickMode == kClickNone || m_activeMask == -1)
         return false;
-    // The cursor-mode filter joins here with the game cursor: a sprite that names a mode is
-    // hit only while the cursor is in it.
+    // A sprite limited to a cursor mode is hit only in that mode; while a temporary mode
+    // stands in, the saved one counts.
+    if (!m_cursorModeFilter.empty() &&
+        m_cursorModeFilter != Cursor::GetInstance()->GetPermanentModeName())
+        return false;
     if (!PerformHitTest(point))
         return false;
     m_hitOffset =

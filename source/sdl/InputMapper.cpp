@@ -58,7 +58,10 @@ void InputMapper::Dragged(int x, int y)
     if (inside != m_mouseIsOver)
     {
         m_mouseIsOver = inside;
-        m_sink.ShowCursor(!inside);
+        if (inside)
+            m_sink.UpdateCursor();
+        else
+            m_sink.ShowCursor();
     }
     m_sink.MouseMove(m_lastMousePoint);
 }

@@ -18,7 +18,11 @@ public:
     virtual void MouseDown(QuorlPoint<int> const& point) = 0;
     virtual void MouseUp(QuorlPoint<int> const& point) = 0;
     virtual void MouseOut() = 0;
-    virtual void ShowCursor(bool show) = 0;
+    // Shows the system pointer (a drag left the area).
+    virtual void ShowCursor() = 0;
+    // A drag came back into the area: the game cursor decides whether the system pointer
+    // hides.
+    virtual void UpdateCursor() = 0;
     virtual void PressEnter() = 0;
     virtual void PressEscape() = 0;
     virtual void PressKey(wchar_t ch) = 0;

@@ -5,6 +5,7 @@
 #include "core/Quorl.h"
 #include "core/Utf8.h"
 #include "game/Registration.h"
+#include "scene/Cursor.h"
 #include "sdl/Render.h"
 
 #include <GL/gl.h>
@@ -410,9 +411,13 @@ void QuorlView::CoreSink::MouseOut()
 {
     Quorl::MouseOut();
 }
-void QuorlView::CoreSink::ShowCursor(bool show)
+void QuorlView::CoreSink::ShowCursor()
 {
-    Quorl::ShowCursor(show);
+    Quorl::ShowCursor(true);
+}
+void QuorlView::CoreSink::UpdateCursor()
+{
+    quorl::Cursor::GetInstance()->UpdateSystemPointer();
 }
 void QuorlView::CoreSink::PressEnter()
 {

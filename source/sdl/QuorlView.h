@@ -64,7 +64,8 @@ private:
         void MouseDown(quorl::QuorlPoint<int> const& point) override;
         void MouseUp(quorl::QuorlPoint<int> const& point) override;
         void MouseOut() override;
-        void ShowCursor(bool show) override;
+        void ShowCursor() override;
+        void UpdateCursor() override;
         void PressEnter() override;
         void PressEscape() override;
         void PressKey(wchar_t ch) override;

@@ -8,6 +8,7 @@
 #include "core/Quorl.h"
 #include "game/Registration.h"
 #include "scene/AttachedObjectTypes.h"
+#include "scene/Cursor.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "scene/filters/InLayer.h"
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(AttachedObjects, AttachTypesAreNumberedInTheDocumentedOrder)
 {
-    EXPECT_EQ(1u, AttachTypes::s_cursor);
+    EXPECT_EQ(1u, Cursor::s_attachType);
     EXPECT_EQ(2u, filters::InLayer::s_attachedObject.GetType());
     EXPECT_EQ(3u, AttachTypes::s_gameTimeDisplay);
     EXPECT_EQ(4u, AttachTypes::s_particleSystem);

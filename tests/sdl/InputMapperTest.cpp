@@ -22,7 +22,8 @@ public:
     void MouseDown(QuorlPoint<int> const& p) override { Add("down", p); }
     void MouseUp(QuorlPoint<int> const& p) override { Add("up", p); }
     void MouseOut() override { calls.push_back("out"); }
-    void ShowCursor(bool show) override { calls.push_back(show ? "show" : "hide"); }
+    void ShowCursor() override { calls.push_back("show"); }
+    void UpdateCursor() override { calls.push_back("update"); }
     void PressEnter() override { calls.push_back("enter"); }
     void PressEscape() override { calls.push_back("escape"); }
     void PressKey(wchar_t ch) override { calls.push_back("key " + std::to_string(int(ch))); }
@@ -100,7 +101,7 @@ TEST(InputMapper, EventSequencesTable)
              m.Flush();
              m.PrimaryUp(90, 25);
          },
-         {"move 50,25", "down 50,25", "show", "move 120,25", "hide", "move 90,25", "up 90,25"}},
+         {"move 50,25", "down 50,25", "show", "move 120,25", "update", "move 90,25", "up 90,25"}},
         {"drag without a press is ignored",
          false,
          [](InputMapper& m) {
