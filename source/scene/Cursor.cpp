@@ -24,9 +24,7 @@ struct Cursor::PickupData : CursorData
               [cursor](Sprite* host, AttachedObject const* r) { cursor->TickAttached(host, r); },
               AttachedObject::Callback(),
               [cursor](Sprite* host, AttachedObject const* r) { cursor->DrawAttached(host, r); },
-              [cursor](Sprite* host, AttachedObject const* r) {
-                  cursor->DestroyAttached(host, r);
-              })
+              [cursor](Sprite* host, AttachedObject const* r) { cursor->DestroyAttached(host, r); })
     {
     }
 

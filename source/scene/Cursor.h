@@ -28,9 +28,9 @@ public:
     // One cursor image with its placement.
     struct CursorData
     {
-        std::string name;       // the mode name, also the cursor file's; empty: no cursor
+        std::string name;         // the mode name, also the cursor file's; empty: no cursor
         Sprite* sprite = nullptr; // owned; null: nothing to draw
-        int anchorX = 0;        // added to the pointer position to place the image's centre
+        int anchorX = 0;          // added to the pointer position to place the image's centre
         int anchorY = 0;
         // When both are non-zero the image is drawn in a space of this size stretched over
         // the display; otherwise in display units.

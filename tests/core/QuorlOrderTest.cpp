@@ -4,12 +4,17 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "core/XmlNode.h"
 #include "game/GameClock.h"
 #include "game/Registration.h"
+#include "scene/Cursor.h"
+#include "scene/CursorTestSupport.h"
 #include "scene/Layer.h"
 #include "sdl/RenderTestSupport.h"
+#include "support/DdsFiles.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +149,87 @@ TEST_F(QuorlRenderOrder, LayersThenBarsThenTheLostFocusOverlay)
     EXPECT_TRUE(Is(test::Rgb{127, 0, 0}, 100, 75, 2));
     EXPECT_TRUE(Is(test::kBlack, 10, 75));
     Quorl::s_lostFocusColor = 0;
+}
+
+// --- The cursor's steps ------------------------------------------------------------------
+
+TEST(QuorlOrder, TheCursorTicksAfterTheLayers)
+{
+    test::FakeTime time;
+    test::TempFolders folders;
+    RegisterAll();
+    test::RegisterProbeSprite();
+    Quorl::Init();
+    test::WriteCursorFile(folders, "probe", "<cursor><probe/></cursor>");
+    Cursor::GetInstance()->SetMode("probe", nullptr, nullptr);
+    Layer* layer = new Layer("L");
+    {
+        XmlDocument document(test::ParseXml("<probe/>"));
+        layer->AddSprite(Sprite::CreateSprite(layer, "L", document.Get(), "in layer", nullptr));
+    }
+    Layer::AddLayer(layer);
+    test::s_probeLog.clear();
+    Quorl::Tick();
+    std::vector<std::string> const expected = {"tick in layer", "tick probe"};
+    EXPECT_EQ(expected, test::s_probeLog);
+    Quorl::Shutdown();
+}
+
+namespace
+{
+
+bool s_pickupsGoneWhenLayerDied = false;
+
+class PickupWitness : public Layer
+{
+public:
+    using Layer::Layer;
+    ~PickupWitness() override
+    {
+        s_pickupsGoneWhenLayerDied = GetSprites()[0]->GetAttachedObjects().empty();
+    }
+};
+
+} // namespace
+
+TEST(QuorlOrder, TheCursorGoesBeforeTheLayersAtShutdown)
+{
+    test::TempFolders folders;
+    RegisterAll();
+    Quorl::Init();
+    Layer* layer = new PickupWitness("witness");
+    test::TestSprite* host = new test::TestSprite();
+    layer->AddSprite(host);
+    Layer::AddLayer(layer);
+    Cursor::GetInstance()->SetPickupCursor("grab", layer, host);
+    ASSERT_EQ(1u, host->GetAttachedObjects().size());
+    Quorl::Shutdown();
+    EXPECT_TRUE(s_pickupsGoneWhenLayerDied);
+}
+
+TEST_F(QuorlRenderOrder, TheCursorAfterTheBarsAndBeforeTheLostFocusOverlay)
+{
+    test::TempFolders folders;
+    folders.WriteResource("cursors/red.dds",
+                          test::SolidTexture(DdsFormat::Dxt1, 16, 16, 0xFFFF0000));
+    test::WriteCursorFile(folders, "red",
+                          "<cursor><static image=\"red\" right=\"16\" bottom=\"16\"/></cursor>");
+    Resize(250, 150); // 25-pixel bars left and right
+    Cursor::GetInstance()->SetMode("red", nullptr, nullptr);
+    Quorl::MouseMove(QuorlPoint<int>(30, 75)); // the image covers 22 … 37
+    Quorl::s_hasFocus = true;
+    Clear(0x0000FF);
+    Quorl::Render();
+    ReadBack();
+    EXPECT_TRUE(Is(test::kRed, 23, 75));
+    EXPECT_TRUE(Is(test::kRed, 30, 75));
+
+    Quorl::s_hasFocus = false;
+    Quorl::s_lostFocusColor = 0x80000000;
+    Clear(0x0000FF);
+    Quorl::Render();
+    ReadBack();
+    EXPECT_TRUE(Is(test::Rgb{127, 0, 0}, 30, 75, 2));
+    Quorl::s_lostFocusColor = 0;
+    Cursor::Shutdown(); // its image goes while the context exists
 }

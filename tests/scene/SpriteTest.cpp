@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "core/Texture.h"
+#include "scene/Cursor.h"
 #include "script/ActionSet.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,42 @@ TEST(HitTest, ModesMasksAndVisibility)
     sprite.SetVisible(true);
     EXPECT_TRUE(sprite.HitTest(onBit));
     EXPECT_TRUE(sprite.PerformHitTest(onBit));
+}
+
+TEST(HitTest, CursorModeFilter)
+{
+    // The modes' cursor files do not exist: their names are all a hit test reads.
+    TestSprite sprite;
+    sprite.SetBounds(QuorlRect<int>(0, 9, 0, 9), 1);
+    sprite.SetClickMode(Sprite::kClickBounds);
+    struct Case
+    {
+        char const* filter;
+        char const* mode;
+        char const* temporary; // null: none
+        bool hit;
+    } const cases[] = {
+        {"M", "M", nullptr, true},
+        {"M", "N", nullptr, false},
+        {"M", "", nullptr, false},
+        {"M", "M", "A", true},  // the saved mode counts
+        {"A", "M", "A", false}, // the temporary one does not
+        {"", "M", nullptr, true},
+        {"", "M", "A", true},
+        {"", "", nullptr, true},
+    };
+    for (Case const& c : cases)
+    {
+        Cursor::Shutdown();
+        Cursor::GetInstance()->SetMode(c.mode, nullptr, nullptr);
+        if (c.temporary)
+            Cursor::GetInstance()->SetTempMode(c.temporary, nullptr, nullptr);
+        sprite.SetCursorModeFilter(c.filter);
+        EXPECT_EQ(c.hit, sprite.HitTest(QuorlPoint<int>(4, 4)))
+            << c.filter << " in " << c.mode << (c.temporary ? " under " : "")
+            << (c.temporary ? c.temporary : "");
+    }
+    Cursor::Shutdown();
 }
 
 TEST(HitTest, UnallocatedMasksHitOnlyInBoundsMode)
