@@ -30,6 +30,14 @@ TEST(Geometry, RectScaleCentreAndConstrain)
     f.SetCenter(QuorlPoint<float>(10.9f, -3.7f)); // truncated to (10, -3)
     EXPECT_EQ(QuorlRect<int>(6, 15, -7, 2), f);
 
+    // Centred at the ends of the int range, the far edges saturate.
+    QuorlRect<int> edge(-10, 10, -10, 10);
+    edge.SetCenter(QuorlPoint<int>(INT_MAX, INT_MIN));
+    EXPECT_EQ(QuorlRect<int>(INT_MAX - 10, INT_MAX, INT_MIN, INT_MIN + 10), edge);
+    QuorlRect<int> wide(INT_MIN, INT_MAX, 0, 0);
+    wide.SetCenter(QuorlPoint<float>(1e30f, 0.0f));
+    EXPECT_EQ(QuorlRect<int>(-1, INT_MAX, 0, 0), wide);
+
     QuorlPoint<float> p(-5.5f, 300.25f);
     QuorlRect<int>(0, 99, 0, 49).Constrain(p);
     EXPECT_EQ(0.0f, p.x);
