@@ -78,6 +78,7 @@ void Quorl::Render()
 void Quorl::MouseMove(QuorlPoint<int> const& point)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    // Layer::MouseMove, then Gesture::OnMouseMove, join here, before the cursor.
     Cursor::GetInstance()->SetPosition(s_mouseDisplayPoint);
     s_mouseOverWindow = true;
 }
