@@ -215,7 +215,12 @@ TEST_F(ActionVarNameResolution, HostileNamesResolveToSomethingOrNothing)
     EXPECT_EQ(nullptr, TargetSprite("((layer))").GetTarget(screen, door, nullptr));
 }
 
-TEST(ActionVarNameColor, ColourNamesResolveTheirTokensBeforeTheLookup)
+// A scene fixture: the layer's default clock is ended with it.
+class ActionVarNameColor : public SceneTest
+{
+};
+
+TEST_F(ActionVarNameColor, ColourNamesResolveTheirTokensBeforeTheLookup)
 {
     RegisterAll(); // installs the resolver
     std::string asked;
