@@ -80,6 +80,13 @@ public:
     // name is in its colour table. Until one is installed no name is found. Empty removes it.
     using ColorLookup = std::function<bool(std::string const& name, unsigned& color)>;
     static void SetColorLookup(ColorLookup lookup);
+    // Resolves the run-time name tokens of a colour name against the layer and sprite (both
+    // may be null) into `out`, which may be the text itself; the start-up registration
+    // installs the script names' own. Until one is installed, or after null, names are
+    // looked up as written.
+    using ColorNameResolver = void (*)(std::string const& text, Layer* layer, Sprite* sprite,
+                                       std::string& out);
+    static void SetColorNameResolver(ColorNameResolver resolver);
 
     // r = (left, right - 1, top, bottom - 1) from `left`, `right`, `top`, `bottom` (integers,
     // default 0): the XML gives right and bottom exclusive, memory holds them inclusive, so an

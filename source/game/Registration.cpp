@@ -1,12 +1,17 @@
 #include "game/Registration.h"
 
 #include "core/Audio.h"
+#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "core/Utilities.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
+#include "script/ActionVarName.h"
+#include "script/TargetActionList.h"
+#include "script/TargetActionSet.h"
 
 namespace quorl
 {
@@ -41,6 +46,24 @@ void RegisterStaticListeners()
     // screens (set screen, set topmost screen) go here.
 }
 
+// What core reads for the script names, handed over through the hooks core offers.
+void SetGlobalLookup(bool allowDefaultGlobal)
+{
+    TargetActionList::s_allowDefaultGlobal = allowDefaultGlobal;
+    TargetActionSet::s_allowDefaultGlobal = allowDefaultGlobal;
+}
+
+void ResolveColorName(std::string const& text, Layer* layer, Sprite* sprite, std::string& out)
+{
+    ActionVarName(text).GetVarName(layer, sprite, out);
+}
+
+void RegisterHooks()
+{
+    Config::SetGlobalLookupSetter(&SetGlobalLookup);
+    Utilities::SetColorNameResolver(&ResolveColorName);
+}
+
 } // namespace
 
 void RegisterAll()
@@ -54,6 +77,8 @@ void RegisterAll()
     RegisterSpriteClasses();
     RegisterAttachTypes();
     RegisterStaticListeners();
+    // Before the configuration is read: it hands over the lookup flag and reads a colour.
+    RegisterHooks();
 }
 
 } // namespace quorl
