@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "game/Profile.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -38,6 +39,7 @@ void Quorl::Init()
     Font::Init();
     Audio::Init();
     StringTable::GetInstance()->LoadLanguage(GetLanguageCode()[0], GetLanguageCode()[1]);
+    Profile::Init();
     s_gameClock = new GameClock();
 }
 
@@ -131,13 +133,15 @@ void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
 
 void Quorl::PreShutdown()
 {
-    // The profiles are saved here, before the configuration, once they exist.
+    Profile::Save();
     Config::Save();
 }
 
 void Quorl::Shutdown()
 {
     Layer::Shutdown();
+    // GameData::Shutdown joins here, before the profiles.
+    Profile::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();
     Font::Shutdown();

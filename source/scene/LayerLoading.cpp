@@ -5,6 +5,7 @@
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
+#include "game/profileSections/Flags.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -16,12 +17,15 @@ namespace quorl
 namespace
 {
 
-// Whether the `flag` of an `if` element is raised. The text is a run-time name resolved
-// against the loading layer, looked up in the active profile's flags; until run-time names
-// and the profile sections exist, every flag reads clear.
-bool IsProfileFlagRaised(Layer*, char const*)
+// Whether the `flag` of an `if` element is raised in the active profile's flags. Without
+// the attribute, or without any profile, the flag reads clear.
+bool IsProfileFlagRaised(Layer*, char const* flag)
 {
-    return false;
+    profileSections::Flags const* const flags = profileSections::Flags::GetActive();
+    if (!flag || !flags)
+        return false;
+    // ActionVarName resolves the text against the loading layer here, with run-time names.
+    return flags->GetFlag(flag);
 }
 
 } // namespace
