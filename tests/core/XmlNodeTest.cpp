@@ -401,20 +401,20 @@ TEST(XmlReader, DecodeNarrowUndoesExactlyTheWritersEscapes)
     };
     Case const cases[] = {
         {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
-        {"a&b", "a&b"},                        // a lone '&' stays
+        {"a&b", "a&b"}, // a lone '&' stays
         {"a&", "a&"},
-        {"&AMP;&Lt;", "&AMP;&Lt;"},            // entity names are exact
-        {"&amp", "&amp"},                      // no ';': not an entity
-        {"&foo;x", "&foo;x"},                  // unknown: kept as written
+        {"&AMP;&Lt;", "&AMP;&Lt;"}, // entity names are exact
+        {"&amp", "&amp"},           // no ';': not an entity
+        {"&foo;x", "&foo;x"},       // unknown: kept as written
         {"&;", "&;"},
-        {"&#65;&#233;", "A\xC3\xA9"},          // decimal code points as UTF-8
+        {"&#65;&#233;", "A\xC3\xA9"}, // decimal code points as UTF-8
         {"&#128512;", "\xF0\x9F\x98\x80"},
         {"&#1114111;", "\xF4\x8F\xBF\xBF"},
-        {"&#1114112;x", "&#1114112;x"},        // beyond Unicode: kept
+        {"&#1114112;x", "&#1114112;x"}, // beyond Unicode: kept
         {"&#99999999999999999999;", "&#99999999999999999999;"},
-        {"&#0;x", "x"},                        // 0 appends nothing
-        {"&#;&#x41;&#65", "&#;&#x41;&#65"},    // no digits, hexadecimal, no ';'
-        {"&amp;amp;&amp;#65;", "&amp;&#65;"}, // escaped escapes decode once
+        {"&#0;x", "x"},                             // 0 appends nothing
+        {"&#;&#x41;&#65", "&#;&#x41;&#65"},         // no digits, hexadecimal, no ';'
+        {"&amp;amp;&amp;#65;", "&amp;&#65;"},       // escaped escapes decode once
         {"\xFF\x80 \xC3\xA9", "\xFF\x80 \xC3\xA9"}, // bytes pass through untouched
         {"", ""},
     };

@@ -58,8 +58,8 @@ std::vector<unsigned> Slots()
 }
 
 // Texts that the writer escapes or that are no UTF-8: they must come back byte for byte.
-std::vector<std::string> const kNarrowTexts = {"a&b", "&amp;", "&#65;", "<x>",
-                                               "\"q\"", "'",   "\xFF"};
+std::vector<std::string> const kNarrowTexts = {"a&b",   "&amp;", "&#65;", "<x>",
+                                               "\"q\"", "'",     "\xFF"};
 
 std::string AllNarrowTexts()
 {
@@ -72,30 +72,33 @@ std::string AllNarrowTexts()
 struct RoundTrip
 {
     char const* what;
-    std::function<void()> make;            // after a first start: the profiles made
-    std::vector<std::string> written;      // fragments of the file, in order
-    std::vector<std::string> notWritten;   // fragments it must not hold
-    std::function<void()> check;           // after a new start that read the file
+    std::function<void()> make;          // after a first start: the profiles made
+    std::vector<std::string> written;    // fragments of the file, in order
+    std::vector<std::string> notWritten; // fragments it must not hold
+    std::function<void()> check;         // after a new start that read the file
 };
 
 TEST_F(ProfileTest, FileRoundTrips)
 {
     std::vector<RoundTrip> const cases = {
         {"profiles keep the order they were made in",
-         [] {
+         []
+         {
              Profile::CreateProfile(1, L"one");
              Profile::CreateProfile(0, L"zero");
          },
          {"<profiles active=\"4294967295\">", "<profile name=\"one\" slot=\"1\">",
           "<profile name=\"zero\" slot=\"0\">"},
          {"slot=\"4294967295\"", "Quorl"},
-         [] {
+         []
+         {
              EXPECT_EQ((std::vector<unsigned>{kGlobal, 1, 0}), Slots());
              EXPECT_EQ(kGlobal, Profile::s_activeSlot); // the global one again
              EXPECT_EQ(L"Quorl", Profile::GetActiveProfile()->GetName());
          }},
         {"a user profile active",
-         [] {
+         []
+         {
              Profile::CreateProfile(4, L"four");
              Profile::s_activeSlot = 4;
          },
@@ -111,7 +114,8 @@ TEST_F(ProfileTest, FileRoundTrips)
                        Profile::GetProfile(0)->GetName());
          }},
         {"narrow texts byte for byte",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"p");
              for (std::string const& text : kNarrowTexts)
              {
@@ -123,7 +127,8 @@ TEST_F(ProfileTest, FileRoundTrips)
          {"screen=\"a&amp;b&amp;amp;&amp;#65;&lt;x&gt;&quot;q&quot;&apos;\xFF\"",
           "<flag name=\"&amp;#65;\"/>", "<item name=\"a&amp;b\" count=\"1\"/>"},
          {},
-         [] {
+         []
+         {
              EXPECT_EQ(AllNarrowTexts(), SectionOf<CurrentScreen>(0)->m_screen);
              EXPECT_EQ(std::set<std::string>(kNarrowTexts.begin(), kNarrowTexts.end()),
                        SectionOf<Flags>(0)->m_flags);
@@ -137,7 +142,8 @@ TEST_F(ProfileTest, FileRoundTrips)
              }
          }},
         {"two inventory entries of one type stay two",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"p");
              Inventory* const inventory = SectionOf<Inventory>(0);
              inventory->AddItem("key");
@@ -147,7 +153,8 @@ TEST_F(ProfileTest, FileRoundTrips)
          },
          {"<item name=\"key\" count=\"2\"/>", "<item name=\"key\" count=\"1\"/>"},
          {},
-         [] {
+         []
+         {
              Inventory* const inventory = SectionOf<Inventory>(0);
              ASSERT_EQ(2u, inventory->GetNumEntries());
              EXPECT_EQ(2u, inventory->GetNumItems("key")); // the first entry
@@ -156,7 +163,8 @@ TEST_F(ProfileTest, FileRoundTrips)
              EXPECT_EQ(1u, count);
          }},
         {"hints and tokens",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"p");
              SectionOf<Hints>(0)->SetHints(2, 5, false);
              SectionOf<Tokens>(0)->m_amount = 7;
@@ -165,27 +173,30 @@ TEST_F(ProfileTest, FileRoundTrips)
          {"<section name=\"hints\" number=\"2\" max=\"5\"/>",
           "<section name=\"tokens\" amount=\"7\"/>"},
          {},
-         [] {
+         []
+         {
              EXPECT_EQ(2u, SectionOf<Hints>(0)->GetNumber());
              EXPECT_EQ(5u, SectionOf<Hints>(0)->GetMax());
              EXPECT_EQ(7u, SectionOf<Tokens>(0)->m_amount);
              EXPECT_EQ(7u, SectionOf<Tokens>(0)->m_amountAtLevelStart);
          }},
         {"level results and the highest passed index",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"passes");
              Profile::CreateProfile(1, L"no passes");
              Levels* const levels = SectionOf<Levels>(0);
              levels->m_scores = {{5, true, 61250, 3}, {3, true, 1000, 0}, {7, false, 5, 9}};
-             levels->m_highestPassed = 0;  // recomputed on reading
-             levels->m_currentLevel = 4;   // not saved
+             levels->m_highestPassed = 0; // recomputed on reading
+             levels->m_currentLevel = 4;  // not saved
              SectionOf<Levels>(1)->m_scores = {{2, false, 0, 0}};
          },
          {"<score index=\"5\" passed=\"1\" time=\"61.250003814697266\" score=\"3\"/>",
           "<score index=\"3\" passed=\"1\" time=\"1\" score=\"0\"/>",
           "<score index=\"7\" passed=\"0\""},
          {},
-         [] {
+         []
+         {
              Levels* const levels = SectionOf<Levels>(0);
              ASSERT_EQ(3u, levels->m_scores.size());
              unsigned const indexes[] = {5, 3, 7};
@@ -209,7 +220,8 @@ TEST_F(ProfileTest, FileRoundTrips)
           "<section name=\"inventory\"/>", "<section name=\"item_list\"/>",
           "<section name=\"levels\"/>", "<section name=\"tokens\" amount=\"0\"/>", "</profile>"},
          {},
-         [] {
+         []
+         {
              EXPECT_EQ(L"", Profile::GetProfile(0)->GetName());
              EXPECT_EQ(-1, SectionOf<Levels>(0)->m_highestPassed);
          }},
@@ -280,13 +292,15 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
     std::vector<Reading> const cases = {
         {"a root of another name",
          File("<profile name=\"p\" slot=\"2\"/>", "saves", " active=\"2\""),
-         [] {
+         []
+         {
              EXPECT_EQ((std::vector<unsigned>{kGlobal, 2}), Slots());
              EXPECT_EQ(L"p", Profile::GetActiveProfile()->GetName());
          }},
         {"active absent reads 0; a missing active slot answers the global sections",
          File("<profile name=\"p\" slot=\"3\"/>", "profiles", ""),
-         [] {
+         []
+         {
              EXPECT_EQ(0u, Profile::s_activeSlot);
              EXPECT_EQ(nullptr, Profile::GetActiveProfile());
              EXPECT_EQ(SectionOf<Flags>(kGlobal), Flags::GetActive());
@@ -299,14 +313,16 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
         {"two profiles of one slot: the first is kept",
          File("<profile name=\"first\" slot=\"1\"/><profile name=\"second\" slot=\"1\"/>"
               "<profile name=\"other\" slot=\"0\"/>"),
-         [] {
+         []
+         {
              EXPECT_EQ((std::vector<unsigned>{kGlobal, 1, 0}), Slots());
              EXPECT_EQ(L"first", Profile::GetProfile(1)->GetName());
          }},
         {"a file profile of the global slot is dropped",
          File("<profile name=\"intruder\" slot=\"4294967295\"/>"
               "<profile name=\"minus one\" slot=\"-1\"/><profile name=\"p\"/>"),
-         [] {
+         []
+         {
              EXPECT_EQ((std::vector<unsigned>{kGlobal, 0}), Slots());
              EXPECT_EQ(L"Quorl", Profile::GetProfile(kGlobal)->GetName());
          }},
@@ -314,7 +330,8 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
          File("<profile slot=\"0\"><section name=\"inventory\">"
               "<item name=\"a\" count=\"99999999999\"/><item name=\"b\"/></section>"
               "<section name=\"tokens\" amount=\"99999999999\"/></profile>"),
-         [] {
+         []
+         {
              Inventory* const inventory = Inventory::GetActive();
              EXPECT_EQ(4294967295u, inventory->GetNumItems("a"));
              inventory->AddItem("a");
@@ -329,7 +346,8 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
               "name=\"\"/></section><section name=\"inventory\"><item count=\"4\"/>"
               "<item name=\"c\" count=\"2\"/></section>"
               "<section name=\"current_screen\"/></profile>"),
-         [] {
+         []
+         {
              EXPECT_EQ((std::set<std::string>{"", "b"}), Flags::GetActive()->m_flags);
              EXPECT_EQ(1u, Inventory::GetActive()->GetNumEntries());
              EXPECT_EQ(2u, Inventory::GetActive()->GetNumItems("c"));
@@ -340,7 +358,8 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
               "<flag name=\"B\"/><flag name=\"a\"/><flag name=\"\xC3\xA9\"/><flag "
               "name=\"a\"/></section><section name=\"inventory\"><item name=\"k\" count=\"1\"/>"
               "<item name=\"k\" count=\"3\"/></section></profile>"),
-         [] {
+         []
+         {
              std::set<std::string> const& flags = Flags::GetActive()->m_flags;
              EXPECT_EQ((std::vector<std::string>{"B", "a", "z", "\xC3\xA9"}),
                        std::vector<std::string>(flags.begin(), flags.end()));
@@ -352,7 +371,8 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
               "<r index=\"3\" passed=\"1\" time=\"2.5\" score=\"4\"/><score/>"
               "<score index=\"4294967295\" passed=\"1\"/><score index=\"9\" passed=\"0\"/>"
               "</section></profile>"),
-         [] {
+         []
+         {
              Levels* const levels = Levels::GetActive();
              ASSERT_EQ(5u, levels->m_scores.size());
              EXPECT_EQ(2500u, levels->m_scores[1].time);
@@ -366,7 +386,8 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
         {"a huge passed index alone raises nothing",
          File("<profile slot=\"0\"><section name=\"levels\"><score index=\"2147483648\" "
               "passed=\"1\"/></section></profile>"),
-         [] {
+         []
+         {
              EXPECT_EQ(1u, Levels::GetActive()->m_scores.size());
              EXPECT_EQ(-1, Levels::GetActive()->m_highestPassed);
          }},
@@ -375,7 +396,8 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
               "<section name=\"flags\"><flag name=\"two\"/></section>"
               "<section name=\"unknown\" amount=\"5\"/><section amount=\"6\"/>"
               "<section name=\"hints\" number=\"1\"/></profile>"),
-         [] {
+         []
+         {
              EXPECT_EQ(std::set<std::string>{"one"}, Flags::GetActive()->m_flags);
              EXPECT_EQ(0u, Tokens::GetActive()->m_amount); // no tokens section: empty
              EXPECT_EQ(1u, Hints::GetActive()->GetNumber());
@@ -383,8 +405,7 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
              EXPECT_EQ(-1, Levels::GetActive()->m_highestPassed);
          }},
         {"nesting inside a kept section is cut at 64 levels",
-         File("<profile slot=\"0\"><section name=\"item_list\">" + nested +
-              "</section></profile>"),
+         File("<profile slot=\"0\"><section name=\"item_list\">" + nested + "</section></profile>"),
          [] {}},
     };
     for (Reading const& c : cases)
@@ -453,19 +474,22 @@ TEST_F(ProfileTest, SaveWritesOrDeletes)
     std::vector<SaveRule> const cases = {
         {"global only", [] {}, false},
         {"global only, a user profile made and deleted",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"gone");
              Profile::DeleteProfile(0);
          },
          false},
         {"the global profile deleted, one user profile",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"u");
              Profile::DeleteProfile(kGlobal);
          },
          true},
         {"two user profiles",
-         [] {
+         []
+         {
              Profile::CreateProfile(0, L"a");
              Profile::CreateProfile(1, L"b");
          },

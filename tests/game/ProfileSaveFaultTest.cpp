@@ -86,11 +86,13 @@ protected:
 
 TEST_F(ProfileFaults, AWriteFailingPartWayReportsFalseAndChangesNothing)
 {
-    int const status = RunInChild([] {
-        StartAndGrow();
-        LimitFileSize(SIG_IGN);
-        return Profile::Save() ? 1 : 0;
-    });
+    int const status = RunInChild(
+        []
+        {
+            StartAndGrow();
+            LimitFileSize(SIG_IGN);
+            return Profile::Save() ? 1 : 0;
+        });
     EXPECT_EQ(0, ExitCodeOf(status));
     EXPECT_EQ(m_progressA, ReadRaw());
     EXPECT_FALSE(Utilities::PathExists(Temporary()));
@@ -98,12 +100,14 @@ TEST_F(ProfileFaults, AWriteFailingPartWayReportsFalseAndChangesNothing)
 
 TEST_F(ProfileFaults, AWriteKilledPartWayLeavesTheOldFileForTheNextStart)
 {
-    int const status = RunInChild([] {
-        StartAndGrow();
-        LimitFileSize(SIG_DFL);
-        Profile::Save();
-        return 1; // not reached: the kernel ends the child inside the write
-    });
+    int const status = RunInChild(
+        []
+        {
+            StartAndGrow();
+            LimitFileSize(SIG_DFL);
+            Profile::Save();
+            return 1; // not reached: the kernel ends the child inside the write
+        });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(SIGXFSZ, WTERMSIG(status));
     EXPECT_EQ(m_progressA, ReadRaw());
@@ -136,15 +140,17 @@ TEST_F(ProfileFaults, AFinishedTemporaryFileBeforeTheRenameIsIgnored)
 
 TEST_F(ProfileFaults, AKilledRunKeepsWhatItsLastSaveWrote)
 {
-    int const status = RunInChild([] {
-        Profile::Init();
-        Flags::GetActive()->m_flags.insert("first");
-        if (!Profile::Save())
-            return 1;
-        Flags::GetActive()->m_flags.insert("second");
-        raise(SIGKILL); // before the exit save
-        return 2;
-    });
+    int const status = RunInChild(
+        []
+        {
+            Profile::Init();
+            Flags::GetActive()->m_flags.insert("first");
+            if (!Profile::Save())
+                return 1;
+            Flags::GetActive()->m_flags.insert("second");
+            raise(SIGKILL); // before the exit save
+            return 2;
+        });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(SIGKILL, WTERMSIG(status));
     Profile::Init();
@@ -217,8 +223,8 @@ TEST_F(ProfileFaults, FilesThatCannotBeReadAreRefusedAndKept)
         {"truncated by 1 byte", [](auto& p, auto& g) { Write(p, g.substr(0, g.size() - 1)); }},
         {"random bytes", [&random](auto& p, auto&) { Write(p, random); }},
         {"an empty file", [](auto& p, auto&) { Write(p, ""); }},
-        {"a plain, well-formed file",
-         [](auto& p, auto&) { Write(p, "<profiles active=\"0\"><profile slot=\"0\"/></profiles>"); }},
+        {"a plain, well-formed file", [](auto& p, auto&)
+         { Write(p, "<profiles active=\"0\"><profile slot=\"0\"/></profiles>"); }},
         {"enciphered with another key",
          [&otherKey](auto& p, auto&) {
              Write(p, Cipher("<profiles active=\"0\"><profile slot=\"0\"/></profiles>", otherKey));
@@ -226,7 +232,8 @@ TEST_F(ProfileFaults, FilesThatCannotBeReadAreRefusedAndKept)
         {"deciphered text that is not well formed",
          [](auto& p, auto&) { TempFolders::WriteFile(p, "<profiles><profile", true); }},
         {"a sparse file at the reader's limit",
-         [](auto& p, auto&) {
+         [](auto& p, auto&)
+         {
              Write(p, "");
              ASSERT_EQ(0, truncate(p.c_str(), off_t(256) << 20));
          }},
@@ -237,7 +244,8 @@ TEST_F(ProfileFaults, FilesThatCannotBeReadAreRefusedAndKept)
     {
         for (bool const makeProfile : {false, true})
         {
-            SCOPED_TRACE(std::string(c.what) + (makeProfile ? ", a profile made" : ", global only"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (makeProfile ? ", a profile made" : ", global only"));
             Profile::Shutdown();
             for (auto const& entry : fs::directory_iterator(m_folders.User()))
                 fs::remove_all(entry.path());

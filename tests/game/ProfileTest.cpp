@@ -155,14 +155,8 @@ public:
         Log("start " + block + (element ? " element" : ""));
     }
     void EndSolveBlock(std::string const& block) override { Log("end " + block); }
-    void StartActivateSolveBlock(std::string const& block) override
-    {
-        Log("activate " + block);
-    }
-    void FinishActivateSolveBlock(std::string const& block) override
-    {
-        Log("finish " + block);
-    }
+    void StartActivateSolveBlock(std::string const& block) override { Log("activate " + block); }
+    void FinishActivateSolveBlock(std::string const& block) override { Log("finish " + block); }
 
 private:
     void Log(std::string const& what) { s_hookLog.push_back(what + " " + std::to_string(m_id)); }
@@ -200,10 +194,10 @@ TEST_F(ProfileTest, SolveBlockHooksReachEverySectionInIdOrder)
     profile->EndSolveBlock("b");
     profile->StartActivateSolveBlock("b");
     profile->FinishActivateSolveBlock("b");
-    EXPECT_EQ((std::vector<std::string>{"start b element 7", "start b element 8", "end b 7",
-                                        "end b 8", "activate b 7", "activate b 8", "finish b 7",
-                                        "finish b 8"}),
-              s_hookLog);
+    EXPECT_EQ(
+        (std::vector<std::string>{"start b element 7", "start b element 8", "end b 7", "end b 8",
+                                  "activate b 7", "activate b 8", "finish b 7", "finish b 8"}),
+        s_hookLog);
     Profile::Shutdown();
     EXPECT_EQ(2u, s_shutdowns); // once per kind that has a shutdown function
     EXPECT_TRUE(Profile::s_profiles.empty());

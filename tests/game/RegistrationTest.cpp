@@ -66,9 +66,12 @@ TEST(Registration, ProfileSectionKindsTakeTheirIds)
         unsigned id;
     };
     Kind const kinds[] = {
-        {"current_screen", CurrentScreen::s_sectionId}, {"flags", Flags::s_sectionId},
-        {"hints", Hints::s_sectionId},                  {"inventory", Inventory::s_sectionId},
-        {"item_list", KeptSection::s_sectionId},        {"levels", Levels::s_sectionId},
+        {"current_screen", CurrentScreen::s_sectionId},
+        {"flags", Flags::s_sectionId},
+        {"hints", Hints::s_sectionId},
+        {"inventory", Inventory::s_sectionId},
+        {"item_list", KeptSection::s_sectionId},
+        {"levels", Levels::s_sectionId},
         {"tokens", Tokens::s_sectionId},
     };
     std::vector<Profile::FactoryData> const& registry = *Profile::GetFactoryVector();

@@ -25,8 +25,8 @@ void RegisterProfileSections()
         Profile::RegisterSectionFactory("flags", &Flags::MakeFlags, &Flags::Shutdown);
     Hints::s_sectionId =
         Profile::RegisterSectionFactory("hints", &Hints::MakeHints, &Hints::Shutdown);
-    Inventory::s_sectionId = Profile::RegisterSectionFactory(
-        "inventory", &Inventory::MakeInventory, &Inventory::Shutdown);
+    Inventory::s_sectionId = Profile::RegisterSectionFactory("inventory", &Inventory::MakeInventory,
+                                                             &Inventory::Shutdown);
     // The item-list section's factory takes this slot when that section is built.
     KeptSection::s_sectionId = Profile::RegisterSectionFactory(
         "item_list", &KeptSection::MakeKeptSection, &KeptSection::Shutdown);

@@ -3,10 +3,10 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "game/Profile.h"
+#include "game/ProfileTestSupport.h"
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/Hints.h"
 #include "game/profileSections/Inventory.h"
-#include "game/ProfileTestSupport.h"
 #include "script/ActionList.h"
 
 #include <gtest/gtest.h>
@@ -47,37 +47,60 @@ TEST(InventorySection, EdgeCases)
 {
     std::vector<InventoryCase> const cases = {
         {"adding a held type", [](Inventory& i) { i.AddItem("b"); }, {"a:1", "b:3", "c:0"}, 1},
-        {"adding a new type appends", [](Inventory& i) { i.AddItem("d"); },
-         {"a:1", "b:2", "c:0", "d:1"}, 1},
+        {"adding a new type appends",
+         [](Inventory& i) { i.AddItem("d"); },
+         {"a:1", "b:2", "c:0", "d:1"},
+         1},
         {"adding to an entry of 0", [](Inventory& i) { i.AddItem("c"); }, {"a:1", "b:2", "c:1"}, 1},
         {"removing the last one with erase: later entries move up",
-         [](Inventory& i) { i.RemoveItem("a", true); }, {"b:2", "c:0"}, 1},
+         [](Inventory& i) { i.RemoveItem("a", true); },
+         {"b:2", "c:0"},
+         1},
         {"removing the last one without erase keeps an entry of 0",
-         [](Inventory& i) { i.RemoveItem("a", false); }, {"a:0", "b:2", "c:0"}, 1},
-        {"removing one of two", [](Inventory& i) { i.RemoveItem("b", true); },
-         {"a:1", "b:1", "c:0"}, 1},
-        {"removing from 0 keeps 0", [](Inventory& i) { i.RemoveItem("c", false); },
-         {"a:1", "b:2", "c:0"}, 1},
+         [](Inventory& i) { i.RemoveItem("a", false); },
+         {"a:0", "b:2", "c:0"},
+         1},
+        {"removing one of two",
+         [](Inventory& i) { i.RemoveItem("b", true); },
+         {"a:1", "b:1", "c:0"},
+         1},
+        {"removing from 0 keeps 0",
+         [](Inventory& i) { i.RemoveItem("c", false); },
+         {"a:1", "b:2", "c:0"},
+         1},
         {"removing from 0 with erase removes the entry",
-         [](Inventory& i) { i.RemoveItem("c", true); }, {"a:1", "b:2"}, 1},
-        {"removing a type not held", [](Inventory& i) { i.RemoveItem("z", true); },
-         {"a:1", "b:2", "c:0"}, 0},
-        {"replacing keeps the place", [](Inventory& i) { i.ReplaceItem("b", "x", false); },
-         {"a:1", "x:2", "c:0"}, 1},
-        {"replacing with reset", [](Inventory& i) { i.ReplaceItem("b", "x", true); },
-         {"a:1", "x:1", "c:0"}, 1},
+         [](Inventory& i) { i.RemoveItem("c", true); },
+         {"a:1", "b:2"},
+         1},
+        {"removing a type not held",
+         [](Inventory& i) { i.RemoveItem("z", true); },
+         {"a:1", "b:2", "c:0"},
+         0},
+        {"replacing keeps the place",
+         [](Inventory& i) { i.ReplaceItem("b", "x", false); },
+         {"a:1", "x:2", "c:0"},
+         1},
+        {"replacing with reset",
+         [](Inventory& i) { i.ReplaceItem("b", "x", true); },
+         {"a:1", "x:1", "c:0"},
+         1},
         {"replacing by a held type makes two entries",
-         [](Inventory& i) {
+         [](Inventory& i)
+         {
              i.ReplaceItem("c", "a", false);
              i.AddItem("a"); // the first of them
          },
-         {"a:2", "b:2", "a:0"}, 2},
-        {"replacing a type not held", [](Inventory& i) { i.ReplaceItem("z", "a", true); },
-         {"a:1", "b:2", "c:0"}, 0},
+         {"a:2", "b:2", "a:0"},
+         2},
+        {"replacing a type not held",
+         [](Inventory& i) { i.ReplaceItem("z", "a", true); },
+         {"a:1", "b:2", "c:0"},
+         0},
     };
     unsigned events = 0;
-    unsigned const listener =
-        InventoryEvent::AddListener([&events](EventUpdateInventoryArgListType const& record) {
+    unsigned const listener = InventoryEvent::AddListener(
+        [&events](EventUpdateInventoryArgListType const& record)
+        {
             EXPECT_EQ(0u, record.word);
             ++events;
         });
@@ -120,9 +143,10 @@ TEST(HintsSection, CounterBounds)
         unsigned after;
     };
     Case const cases[] = {
-        {3, 3, true, false, 3}, {2, 3, true, true, 3}, {5, 3, true, false, 5},
-        {0, 0, true, false, 0}, {0, 3, false, false, 0}, {1, 0, false, true, 0},
-        {5, 3, false, true, 4}, {4294967295u, 4294967295u, true, false, 4294967295u},
+        {3, 3, true, false, 3},  {2, 3, true, true, 3},
+        {5, 3, true, false, 5},  {0, 0, true, false, 0},
+        {0, 3, false, false, 0}, {1, 0, false, true, 0},
+        {5, 3, false, true, 4},  {4294967295u, 4294967295u, true, false, 4294967295u},
     };
     for (Case const& c : cases)
     {
