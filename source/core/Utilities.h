@@ -42,6 +42,10 @@ public:
                                             unsigned extra);
     // Removes the file; false when that fails (a missing file, say).
     static bool DestroyFile(std::string const& path);
+    // True when anything at all stands at the path: a file, a folder, a dangling link.
+    static bool PathExists(std::string const& path);
+    // Renames a file or folder, replacing a file of the new name; false when that fails.
+    static bool RenameFile(std::string const& from, std::string const& to);
 
     // Every backslash becomes a forward slash, in place.
     static void FixFilePath(std::string& path);

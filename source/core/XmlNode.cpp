@@ -1,5 +1,6 @@
 #include "core/XmlNode.h"
 
+#include "core/Utf8.h"
 #include "core/Utilities.h"
 
 #include <cassert>
@@ -785,6 +786,51 @@ void XmlNode::DecodeWide(char const* text, std::wstring& out)
     }
     if (c)
         out.push_back(wchar_t(c));
+}
+
+void XmlNode::DecodeNarrow(char const* text, std::string& out)
+{
+    out.clear();
+    if (!text)
+        return;
+    static char const* const kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+    static char const kCharacters[] = {'&', '<', '>', '"', '\''};
+    for (char const* s = text; *s; ++s)
+    {
+        if (*s != '&')
+        {
+            out.push_back(*s);
+            continue;
+        }
+        char const* const entity = s + 1;
+        std::size_t length = 0; // bytes of the entity after '&', ';' included; 0 = none
+        for (std::size_t i = 0; i < sizeof kCharacters && !length; ++i)
+        {
+            std::size_t const n = std::strlen(kNames[i]);
+            if (std::strncmp(entity, kNames[i], n) == 0)
+            {
+                out.push_back(kCharacters[i]);
+                length = n;
+            }
+        }
+        if (!length && entity[0] == '#')
+        {
+            unsigned value = 0;
+            char const* d = entity + 1;
+            for (; *d >= '0' && *d <= '9' && value <= 0x10FFFFu; ++d)
+                value = value * 10u + unsigned(*d - '0');
+            if (d > entity + 1 && *d == ';' && value <= 0x10FFFFu)
+            {
+                if (value)
+                    AppendUtf8(out, value);
+                length = std::size_t(d - entity) + 1;
+            }
+        }
+        if (length)
+            s += length;
+        else
+            out.push_back('&');
+    }
 }
 
 } // namespace quorl

@@ -109,6 +109,12 @@ public:
     static double TextToDouble(char const* text);
     // The wide decoding of GetAttribute(name, std::wstring&).
     static void DecodeWide(char const* text, std::wstring& out);
+    // The exact inverse of the writer's escaping, for narrow texts: &amp; &lt; &gt; &quot;
+    // &apos; and &#N; (decimal, at most 0x10FFFF, appended as UTF-8; 0 appends nothing).
+    // Every other byte, a lone '&' or an unknown entity included, is kept as written. out is
+    // cleared first. The raw getters stay raw: data files other than the profiles are read
+    // as they stand.
+    static void DecodeNarrow(char const* text, std::string& out);
 
     // --- Test seams ----------------------------------------------------------------------
     static unsigned GetNumOpenFiles();

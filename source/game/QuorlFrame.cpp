@@ -15,6 +15,7 @@
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 #include "scene/Cursor.h"
+#include "game/Profile.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -39,6 +40,7 @@ void Quorl::Init()
     Font::Init();
     Audio::Init();
     StringTable::GetInstance()->LoadLanguage(GetLanguageCode()[0], GetLanguageCode()[1]);
+    Profile::Init();
     s_gameClock = new GameClock();
 }
 
@@ -136,7 +138,7 @@ void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
 
 void Quorl::PreShutdown()
 {
-    // The profiles are saved here, before the configuration, once they exist.
+    Profile::Save();
     Config::Save();
 }
 
@@ -145,6 +147,8 @@ void Quorl::Shutdown()
     // ActionList::TerminateAll joins here, before the cursor.
     Cursor::Shutdown();
     Layer::Shutdown();
+    // GameData::Shutdown joins here, before the profiles.
+    Profile::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();
     Font::Shutdown();

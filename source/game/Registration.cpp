@@ -6,6 +6,7 @@
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
+#include "game/profileSections/SectionRegistration.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
@@ -28,7 +29,9 @@ namespace
 //   2. audio (stops the one-shot streams, then the looping waves),
 //   3. the gesture engine (clears the gesture listeners and missed-click state),
 //   4. Quorl (keyboard focus and the global action lists),
-//   5. the profile sections, each registering when it is created, after all of these.
+//   5. the profile sections: each hints section (and later each item-list section) adds
+//      its member listener when its profile is made, which is after all of these, so they
+//      run last, in the order the profiles were made.
 // The other channels have one static listener each.
 void RegisterStaticListeners()
 {
@@ -73,9 +76,10 @@ void RegisterAll()
         return;
     s_registered = true;
     // The class registries, each numbering its classes in its own order. The action tags,
-    // solve items, profile sections and gesture types join here.
+    // solve items and gesture types join here.
     RegisterSpriteClasses();
     RegisterAttachTypes();
+    RegisterProfileSections();
     RegisterStaticListeners();
     // Before the configuration is read: it hands over the lookup flag and reads a colour.
     RegisterHooks();

@@ -1,4 +1,4 @@
-// The platform half of Utilities: folders, whole-file reads and deletion on Linux.
+// The platform half of Utilities: folders, whole-file reads, deletion and renaming on Linux.
 #include "core/Utilities.h"
 
 #include <SDL2/SDL.h>
@@ -167,6 +167,17 @@ std::unique_ptr<char[]> Utilities::ReadFile(std::string const& path, unsigned* s
 bool Utilities::DestroyFile(std::string const& path)
 {
     return !path.empty() && std::remove(path.c_str()) == 0;
+}
+
+bool Utilities::PathExists(std::string const& path)
+{
+    struct stat st = {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+bool Utilities::RenameFile(std::string const& from, std::string const& to)
+{
+    return !from.empty() && !to.empty() && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace quorl

@@ -222,3 +222,28 @@ TEST(UtilitiesFiles, DestroyFile)
     EXPECT_FALSE(Utilities::DestroyFile(path)); // missing now
     EXPECT_FALSE(Utilities::DestroyFile(""));
 }
+
+TEST(UtilitiesFiles, PathExistsAndRenameFile)
+{
+    TempFolders folders;
+    std::string const file = folders.WriteUser("a", "data");
+    std::string const folder = folders.User() + "/folder";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink(folders.User() + "/nowhere", folders.User() + "/link");
+    EXPECT_TRUE(Utilities::PathExists(file));
+    EXPECT_TRUE(Utilities::PathExists(folder));
+    EXPECT_TRUE(Utilities::PathExists(folders.User() + "/link")); // dangling, but there
+    EXPECT_FALSE(Utilities::PathExists(folders.User() + "/missing"));
+    EXPECT_FALSE(Utilities::PathExists(""));
+
+    // A rename replaces a file of the new name; folders move too.
+    folders.WriteUser("b", "old");
+    EXPECT_TRUE(Utilities::RenameFile(file, folders.User() + "/b"));
+    EXPECT_FALSE(Utilities::PathExists(file));
+    EXPECT_EQ("data", TempFolders::ReadFile(folders.User() + "/b"));
+    EXPECT_TRUE(Utilities::RenameFile(folder, folders.User() + "/moved"));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.User() + "/moved"));
+    EXPECT_FALSE(Utilities::RenameFile(file, folders.User() + "/c")); // gone already
+    EXPECT_FALSE(Utilities::RenameFile("", folders.User() + "/c"));
+    EXPECT_FALSE(Utilities::RenameFile(folders.User() + "/b", ""));
+}

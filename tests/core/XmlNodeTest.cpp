@@ -1,6 +1,7 @@
 #include "core/XmlNode.h"
 
 #include "core/Utilities.h"
+#include "core/XmlWriter.h"
 #include "support/TempFolders.h"
 #include "support/XmlText.h"
 
@@ -389,6 +390,58 @@ TEST(XmlReader, NarrowValuesKeepEntitiesWideValuesDecodeThem)
     std::wstring wide;
     EXPECT_TRUE(longRun.doc->GetAttribute("v", wide));
     EXPECT_EQ(1u, wide.size());
+}
+
+TEST(XmlReader, DecodeNarrowUndoesExactlyTheWritersEscapes)
+{
+    struct Case
+    {
+        char const* text;
+        std::string decoded;
+    };
+    Case const cases[] = {
+        {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+        {"a&b", "a&b"}, // a lone '&' stays
+        {"a&", "a&"},
+        {"&AMP;&Lt;", "&AMP;&Lt;"}, // entity names are exact
+        {"&amp", "&amp"},           // no ';': not an entity
+        {"&foo;x", "&foo;x"},       // unknown: kept as written
+        {"&;", "&;"},
+        {"&#65;&#233;", "A\xC3\xA9"}, // decimal code points as UTF-8
+        {"&#128512;", "\xF0\x9F\x98\x80"},
+        {"&#1114111;", "\xF4\x8F\xBF\xBF"},
+        {"&#1114112;x", "&#1114112;x"}, // beyond Unicode: kept
+        {"&#99999999999999999999;", "&#99999999999999999999;"},
+        {"&#0;x", "x"},                             // 0 appends nothing
+        {"&#;&#x41;&#65", "&#;&#x41;&#65"},         // no digits, hexadecimal, no ';'
+        {"&amp;amp;&amp;#65;", "&amp;&#65;"},       // escaped escapes decode once
+        {"\xFF\x80 \xC3\xA9", "\xFF\x80 \xC3\xA9"}, // bytes pass through untouched
+        {"", ""},
+    };
+    for (Case const& c : cases)
+    {
+        std::string out = "stale";
+        quorl::XmlNode::DecodeNarrow(c.text, out);
+        EXPECT_EQ(c.decoded, out) << c.text;
+    }
+
+    // Whatever the writer writes comes back byte for byte.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(char(b));
+    std::string const texts[] = {all, "&amp;", "&#65;", "<x>", "\"q\"", "'", "a&b;c"};
+    for (std::string const& text : texts)
+    {
+        quorl::XmlWriter writer;
+        writer.StartElement("e");
+        writer.AddAttribute("v", text);
+        writer.EndElement();
+        XmlDocument doc(ParseXml(writer.GetBuffer()->ToString()));
+        ASSERT_TRUE(doc) << text;
+        std::string out;
+        quorl::XmlNode::DecodeNarrow(doc->GetAttribute("v"), out);
+        EXPECT_EQ(text, out);
+    }
 }
 
 // --- Documents ---------------------------------------------------------------------------

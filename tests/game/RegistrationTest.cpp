@@ -5,10 +5,19 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "game/Profile.h"
+#include "game/profileSections/CurrentScreen.h"
+#include "game/profileSections/Flags.h"
+#include "game/profileSections/Hints.h"
+#include "game/profileSections/Inventory.h"
+#include "game/profileSections/KeptSection.h"
+#include "game/profileSections/Levels.h"
+#include "game/profileSections/Tokens.h"
 #include "sdl/QuorlView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -45,6 +54,55 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     Quorl::s_keyboardFocus = reinterpret_cast<Sprite*>(std::uintptr_t(0x1000));
     TransitionEvent::Dispatch(EventLayerTransitionArgListType());
     EXPECT_FALSE(focusWhenCalled);
+}
+
+TEST(Registration, ProfileSectionKindsTakeTheirIds)
+{
+    RegisterAll();
+    using namespace profileSections;
+    struct Kind
+    {
+        char const* name;
+        unsigned id;
+    };
+    Kind const kinds[] = {
+        {"current_screen", CurrentScreen::s_sectionId},
+        {"flags", Flags::s_sectionId},
+        {"hints", Hints::s_sectionId},
+        {"inventory", Inventory::s_sectionId},
+        {"item_list", KeptSection::s_sectionId},
+        {"levels", Levels::s_sectionId},
+        {"tokens", Tokens::s_sectionId},
+    };
+    std::vector<Profile::FactoryData> const& registry = *Profile::GetFactoryVector();
+    ASSERT_EQ(7u, registry.size());
+    for (unsigned id = 0; id < 7; ++id)
+    {
+        EXPECT_EQ(id, kinds[id].id) << kinds[id].name;
+        EXPECT_EQ(kinds[id].name, registry[id].name);
+    }
+    RegisterAll();
+    EXPECT_EQ(7u, Profile::GetFactoryVector()->size());
+}
+
+TEST(Registration, HintsSectionsListenAfterTheStaticListenersInProfileOrder)
+{
+    RegisterAll();
+    Profile::Init();
+    for (unsigned slot : {4u, 1u, 2u})
+        ASSERT_TRUE(Profile::CreateProfile(slot, L"p"));
+    unsigned previous = std::max(Audio::s_layerTransitionListener.GetId(),
+                                 Quorl::s_layerTransitionListener.GetId());
+    for (Profile const* profile : Profile::s_profiles) // in creation order, the global first
+    {
+        auto const* const hints = static_cast<profileSections::Hints const*>(
+            profile->GetSection(profileSections::Hints::s_sectionId));
+        EXPECT_GT(hints->GetTransitionListenerId(), previous) << profile->GetSlot();
+        previous = hints->GetTransitionListenerId();
+    }
+    std::size_t const listeners = TransitionEvent::GetDispatcher().Count();
+    Profile::Shutdown(); // each section removes its listener
+    EXPECT_EQ(listeners - 4, TransitionEvent::GetDispatcher().Count());
 }
 
 TEST(Registration, RegisteringAgainChangesNothing)

@@ -7,6 +7,9 @@
 #include "core/Audio.h"
 #include "core/Clock.h"
 #include "core/XmlNode.h"
+#include "game/Profile.h"
+#include "game/profileSections/Flags.h"
+#include "game/profileSections/SectionRegistration.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFactory.h"
 #include "support/FakeTime.h"
@@ -422,6 +425,35 @@ TEST_F(LayerLoading, IfTakesItsFalseBranchWhileNoFlagIsRaised)
     LoadingLayer* const layer = Push("L");
     ASSERT_TRUE(layer->LoadXml("L", false, false, false));
     EXPECT_EQ((std::vector<std::string>{"f1", "f2", "f3", "noflag", "after"}), m_journal.names);
+}
+
+TEST_F(LayerLoading, IfFollowsTheActiveProfilesFlags)
+{
+    WriteXml("L", "L",
+             "<screen>"
+             "<if flag=\"seen_door\">"
+             "<true><t1/><if flag=\"other\"><true><t2/></true><false><f2/></false></if></true>"
+             "<false><f1/></false>"
+             "</if>"
+             "<if flag=\"other\"><true><t3/></true><false><f3/></false></if>"
+             "<if><true><noflag_true/></true><false><noflag/></false></if>"
+             "<if flag=\"\"><true><empty_true/></true></if>"
+             "</screen>");
+    RegisterProfileSections();
+    Profile::Init();
+    profileSections::Flags* const flags = profileSections::Flags::GetActive();
+    ASSERT_NE(nullptr, flags);
+    flags->m_flags = {"seen_door", ""};
+    ASSERT_TRUE(Push("L")->LoadXml("L", false, false, false));
+    EXPECT_EQ((std::vector<std::string>{"t1", "f2", "f3", "noflag"}), m_journal.names);
+
+    // A flag raised in a profile that is not active does not count.
+    m_journal = Journal();
+    ASSERT_TRUE(Profile::CreateProfile(0, L"p"));
+    Profile::s_activeSlot = 0;
+    ASSERT_TRUE(Push("L")->LoadXml("L", false, false, false));
+    EXPECT_EQ((std::vector<std::string>{"f1", "f3", "noflag"}), m_journal.names);
+    Profile::Shutdown();
 }
 
 TEST_F(LayerLoading, StreamsAndWavesBelongToTheLayer)
