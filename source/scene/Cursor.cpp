@@ -6,6 +6,7 @@
 #include "core/XmlNode.h"
 #include "scene/AttachedObject.h"
 #include "scene/Sprite.h"
+#include "script/TargetSprite.h"
 
 namespace quorl
 {
@@ -218,7 +219,7 @@ void Cursor::RestoreMode()
     UpdateSystemPointer();
 }
 
-void Cursor::LoadCursorData(CursorData& data, std::string const& name, Layer*, Sprite*)
+void Cursor::LoadCursorData(CursorData& data, std::string const& name, Layer* layer, Sprite* sprite)
 {
     data.Clear();
     if (name.empty())
@@ -237,9 +238,10 @@ void Cursor::LoadCursorData(CursorData& data, std::string const& name, Layer*, S
     root->GetAttribute("sprite", target);
     if (!target.empty())
     {
-        // TargetSprite (run-time names) resolves the name against the layer and sprite here,
-        // and the image becomes a Copy of what it finds on the default clock; until then it
-        // names no sprite and the data have no image.
+        // The image is a copy, on the default clock, of the sprite the name finds; a name
+        // that finds nothing leaves the data without an image.
+        if (Sprite* const found = TargetSprite(target).GetTarget(layer, sprite, nullptr))
+            data.sprite = found->Copy(Clock::Get(""));
         return;
     }
     data.sprite = Sprite::CreateSprite(nullptr, "cursors", root->begin(), name, Clock::Get(""));

@@ -195,6 +195,40 @@ TEST_F(CursorTest, CursorFilesGoodAndBad)
     EXPECT_EQ(nullptr, data.sprite);
 }
 
+// A cursor file's `sprite` names a sprite as scripts do, against the layer and sprite
+// handed to the mode or pickup operation; the image is a copy of what it finds.
+TEST_F(CursorTest, SpriteAttributeCopiesTheSpriteItNames)
+{
+    TestLayer layer("room");
+    auto* const lamp = new TestSprite();
+    lamp->SetName("lamp");
+    lamp->SetBounds(QuorlRect<int>(0, 7, 0, 3), 0);
+    layer.AddSprite(lamp);
+    auto* const actor = new TestSprite();
+    actor->SetName("actor");
+    actor->SetBounds(QuorlRect<int>(0, 11, 0, 13), 0);
+    layer.AddSprite(actor);
+    WriteCursorFile(m_folders, "copy", "<cursor sprite=\"lamp\"><shape/></cursor>");
+    WriteCursorFile(m_folders, "self", "<cursor sprite=\"(sprite)\"/>");
+    WriteCursorFile(m_folders, "gone", "<cursor sprite=\"nowhere:lamp\">" + kImage + "</cursor>");
+    struct Case
+    {
+        char const* mode;
+        Sprite const* original; // null: no image
+    } const cases[] = {{"copy", lamp}, {"self", actor}, {"gone", nullptr}};
+    for (Case const& c : cases)
+    {
+        Cursor::CursorData data;
+        Cursor::LoadCursorData(data, c.mode, &layer, actor);
+        ASSERT_EQ(c.original != nullptr, data.sprite != nullptr) << c.mode;
+        if (!data.sprite)
+            continue;
+        EXPECT_NE(c.original, data.sprite) << c.mode;
+        EXPECT_TRUE(c.original->GetBounds() == data.sprite->GetBounds()) << c.mode;
+        EXPECT_EQ(999u, data.sprite->GetType()) << c.mode;
+    }
+}
+
 TEST_F(CursorTest, DataMoveAndClear)
 {
     Cursor::CursorData a;
