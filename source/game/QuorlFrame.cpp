@@ -15,6 +15,7 @@
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 #include "scene/Layer.h"
+#include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
 
 namespace quorl
@@ -138,6 +139,9 @@ void Quorl::PreShutdown()
 void Quorl::Shutdown()
 {
     Layer::Shutdown();
+    // InventoryDisplay::Shutdown joins here, before the particle templates go.
+    ParticleSys::Shutdown();
+    // GameData::Shutdown joins here, after the particle templates and before the clocks.
     StringTable::Shutdown();
     Audio::Shutdown();
     Font::Shutdown();

@@ -7,13 +7,12 @@
 namespace quorl
 {
 
-// The attach types of the game cursor, the game-time display and the particle systems,
-// kept here until each owner's own s_attachType takes its number.
+// The attach types of the game cursor and the game-time display, kept here until each
+// owner's own s_attachType takes its number.
 struct AttachTypes
 {
     static unsigned s_cursor;
     static unsigned s_gameTimeDisplay;
-    static unsigned s_particleSystem;
 };
 
 // Called once by the start-up registration; later calls do nothing.
