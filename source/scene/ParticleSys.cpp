@@ -48,11 +48,6 @@ void ReadBehavior(XmlNode const* node, ParticleSys::eAttractorMode& mode, float&
     amount = ReadFloat(node, "behavior_amount", 0.0f);
 }
 
-int SaturateToInt(std::int64_t v)
-{
-    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
 // The integer centre of an edge pair, computed without overflow.
 int Centre(int a, int b)
 {
@@ -418,12 +413,13 @@ void ParticleSys::ParticleSystemInstance::UpdateEmitterBounds(Sprite* host)
         m_emitterBounds = b;
         return;
     }
-    std::int64_t const cx = Centre(b.left, b.right);
-    std::int64_t const cy = Centre(b.top, b.bottom);
-    std::int64_t const hw = TruncateToInt(double(s.m_emitterWidth) * 0.5);
-    std::int64_t const hh = TruncateToInt(double(s.m_emitterHeight) * 0.5);
-    m_emitterBounds = QuorlRect<int>(SaturateToInt(cx - hw), SaturateToInt(cx + hw),
-                                     SaturateToInt(cy - hh), SaturateToInt(cy + hh));
+    // Integers held exactly in double precision; the edges saturate at the int range.
+    double const cx = Centre(b.left, b.right);
+    double const cy = Centre(b.top, b.bottom);
+    double const hw = std::trunc(double(s.m_emitterWidth) * 0.5);
+    double const hh = std::trunc(double(s.m_emitterHeight) * 0.5);
+    m_emitterBounds = QuorlRect<int>(TruncateToInt(cx - hw), TruncateToInt(cx + hw),
+                                     TruncateToInt(cy - hh), TruncateToInt(cy + hh));
 }
 
 void ParticleSys::ParticleSystemInstance::GenerateParticles(unsigned elapsed)
