@@ -14,9 +14,10 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
-#include "scene/Cursor.h"
 #include "game/Profile.h"
+#include "scene/Cursor.h"
 #include "scene/Layer.h"
+#include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
 
 namespace quorl
@@ -147,7 +148,9 @@ void Quorl::Shutdown()
     // ActionList::TerminateAll joins here, before the cursor.
     Cursor::Shutdown();
     Layer::Shutdown();
-    // GameData::Shutdown joins here, before the profiles.
+    // InventoryDisplay::Shutdown joins here, before the particle templates go.
+    ParticleSys::Shutdown();
+    // GameData::Shutdown joins here, after the particle templates and before the profiles.
     Profile::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();

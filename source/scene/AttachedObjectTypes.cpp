@@ -2,6 +2,7 @@
 
 #include "scene/AttachedObject.h"
 #include "scene/Cursor.h"
+#include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
 #include "scene/filters/InLayer.h"
 
@@ -9,7 +10,6 @@ namespace quorl
 {
 
 unsigned AttachTypes::s_gameTimeDisplay = 0;
-unsigned AttachTypes::s_particleSystem = 0;
 
 void RegisterAttachTypes()
 {
@@ -20,7 +20,7 @@ void RegisterAttachTypes()
     Cursor::s_attachType = AttachedObject::RegisterAttachType();
     filters::InLayer::SetAttachType(AttachedObject::RegisterAttachType());
     AttachTypes::s_gameTimeDisplay = AttachedObject::RegisterAttachType();
-    AttachTypes::s_particleSystem = AttachedObject::RegisterAttachType();
+    ParticleSys::s_attachType = AttachedObject::RegisterAttachType();
     Sprite::s_attachType = AttachedObject::RegisterAttachType();
     Sprite::s_bindType = AttachedObject::RegisterAttachType();
 }

@@ -7,12 +7,11 @@
 namespace quorl
 {
 
-// The attach types of the game-time display and the particle systems, kept here until
-// each owner's own s_attachType takes its number.
+// The attach type of the game-time display, kept here until its own s_attachType takes
+// its number.
 struct AttachTypes
 {
     static unsigned s_gameTimeDisplay;
-    static unsigned s_particleSystem;
 };
 
 // Called once by the start-up registration; later calls do nothing.

@@ -79,18 +79,23 @@ void Sprite::Draw()
     if (m_visible)
     {
         SpriteDrawData data;
-        data.position = m_center;
-        data.color = m_color;
-        QuorlPoint<float> turn(0.0f, 1.0f);
-        turn.Rotate(m_angle);
-        data.sine = turn.x * m_scale;
-        data.cosine = turn.y * m_scale;
-        data.stretch = m_aspect;
-        data.renderMode = m_renderMode;
-        if (GetCurrentDrawData(data))
+        if (GetDrawData(data))
             DrawWithGlow(data);
     }
     InvokePostDraw();
+}
+
+bool Sprite::GetDrawData(SpriteDrawData& data)
+{
+    data.position = m_center;
+    data.color = m_color;
+    QuorlPoint<float> turn(0.0f, 1.0f);
+    turn.Rotate(m_angle);
+    data.sine = turn.x * m_scale;
+    data.cosine = turn.y * m_scale;
+    data.stretch = m_aspect;
+    data.renderMode = m_renderMode;
+    return GetCurrentDrawData(data);
 }
 
 void Sprite::DrawWithGlow(SpriteDrawData const& data)

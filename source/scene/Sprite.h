@@ -111,6 +111,9 @@ public:
     // --- Frame and input ------------------------------------------------------------------
     // Pre-draw callbacks, the glow and the sprite when visible, post-draw callbacks.
     void Draw();
+    // The draw data as Draw prepares it (centre, colour, angle and scale, aspect, render mode),
+    // completed by GetCurrentDrawData; false when the type draws nothing.
+    bool GetDrawData(SpriteDrawData& data);
     // Attached objects' ticks, then OnTick.
     void Tick();
     // The press state; with a surrogate, the surrogate is pressed and dragged instead.

@@ -3,6 +3,8 @@
 #include "scene/AttachedObject.h"
 #include "scene/Sprite.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 
 namespace quorl
@@ -165,7 +167,9 @@ bool Sprite::InvokeAttached(void (AttachedObject::*invoke)(Sprite*) const)
         return true;
     LivePtr<Sprite> const self(this);
     // The records present now; a callback may attach or detach on this sprite meanwhile.
-    std::vector<AttachedObject const*> const records = m_attachedObjects;
+    // Copied into a buffer of this walk's own that holds a few records without allocating.
+    boost::container::small_vector<AttachedObject const*, 4> const records(
+        m_attachedObjects.begin(), m_attachedObjects.end());
     ++m_invokeDepth;
     for (AttachedObject const* record : records)
     {

@@ -23,6 +23,8 @@ unsigned Render::s_spriteVertexList = 0;
 unsigned Render::s_colorModifier = 0xFFFFFFFFu;
 int Render::s_currentRenderMode = 5;
 bool Render::s_projectionValid = true;
+unsigned Render::s_drawSpriteCalls = 0;
+unsigned Render::s_drawSpriteFastCalls = 0;
 
 namespace
 {
@@ -43,6 +45,16 @@ void SetColor(unsigned argb)
 bool CanDraw()
 {
     return Render::s_spriteVertexList != 0 && Render::s_projectionValid;
+}
+
+// One quad with the texture, texture matrix and render mode already current.
+void DrawQuad(SpriteDrawData const& d)
+{
+    LoadMatrix(render::SpriteMatrix(d));
+    SetColor(render::ModulateColor(d.color, Render::s_colorModifier));
+    glBegin(GL_TRIANGLE_STRIP);
+    glCallList(Render::s_spriteVertexList);
+    glEnd();
 }
 
 } // namespace
@@ -233,6 +245,7 @@ void Quorl::DrawRect(QuorlRect<int> const& rect, unsigned argb)
 
 void Quorl::DrawSprite(SpriteDrawData const& d)
 {
+    ++Render::s_drawSpriteCalls;
     if (!CanDraw())
         return;
     float sx = kTempTexelScale;
@@ -263,18 +276,15 @@ void Quorl::DrawSprite(SpriteDrawData const& d)
     glMatrixMode(GL_MODELVIEW);
     if (d.renderMode != Render::s_currentRenderMode)
         Render::SetRenderMode(d.renderMode);
-    DrawSpriteFast(d);
+    DrawQuad(d);
 }
 
 void Quorl::DrawSpriteFast(SpriteDrawData const& d)
 {
+    ++Render::s_drawSpriteFastCalls;
     if (!CanDraw())
         return;
-    LoadMatrix(render::SpriteMatrix(d));
-    SetColor(render::ModulateColor(d.color, Render::s_colorModifier));
-    glBegin(GL_TRIANGLE_STRIP);
-    glCallList(Render::s_spriteVertexList);
-    glEnd();
+    DrawQuad(d);
 }
 
 unsigned Quorl::UpdateTempTextureRegionAlpha(unsigned handle, SpriteDrawData& d,

@@ -22,6 +22,10 @@ public:
     static unsigned s_colorModifier;         // ARGB multiplied into sprite draws
     static int s_currentRenderMode;          // 5 until the first mode is set
     static bool s_projectionValid;           // false: the last layer size had no projection
+    // Test seam: calls of Quorl::DrawSprite and of Quorl::DrawSpriteFast (not counting the
+    // one DrawSprite makes) since start-up, whether or not they drew.
+    static unsigned s_drawSpriteCalls;
+    static unsigned s_drawSpriteFastCalls;
 
     // The display list, the sprite GL state, the temporary texture. False (nothing made)
     // when no GL context is current.

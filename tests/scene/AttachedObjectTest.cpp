@@ -10,6 +10,7 @@
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Cursor.h"
 #include "scene/Layer.h"
+#include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
 #include "scene/filters/InLayer.h"
 
@@ -79,7 +80,7 @@ TEST_F(AttachedObjects, AttachTypesAreNumberedInTheDocumentedOrder)
     EXPECT_EQ(1u, Cursor::s_attachType);
     EXPECT_EQ(2u, filters::InLayer::s_attachedObject.GetType());
     EXPECT_EQ(3u, AttachTypes::s_gameTimeDisplay);
-    EXPECT_EQ(4u, AttachTypes::s_particleSystem);
+    EXPECT_EQ(4u, ParticleSys::s_attachType);
     EXPECT_EQ(5u, Sprite::s_attachType);
     EXPECT_EQ(6u, Sprite::s_bindType);
     RegisterAll();
