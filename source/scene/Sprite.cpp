@@ -395,16 +395,26 @@ void Sprite::ExpandMask(masks::Mask& mask) const
 
 bool Sprite::HitTest(QuorlPoint<int> const& point)
 {
-    if (!m_visible || m_clickMode == kClickNone || m_activeMask == -1)
+    if (!PassesHitFilters() || m_activeMask == -1)
         return false;
-    // The cursor-mode filter joins here with the game cursor: a sprite that names a mode is
-    // hit only while the cursor is in it.
     if (!PerformHitTest(point))
         return false;
+    StoreHitOffset(point);
+    return true;
+}
+
+bool Sprite::PassesHitFilters() const
+{
+    // The cursor-mode filter joins here with the game cursor: a sprite that names a mode is
+    // hit only while the cursor is in it.
+    return m_visible && m_clickMode != kClickNone;
+}
+
+void Sprite::StoreHitOffset(QuorlPoint<int> const& point)
+{
     m_hitOffset =
         QuorlPoint<int>(TruncateToInt(double(point.x) - double(TruncateToInt(m_center.x))),
                         TruncateToInt(double(point.y) - double(TruncateToInt(m_center.y))));
-    return true;
 }
 
 bool Sprite::PerformHitTest(QuorlPoint<int> const& point) const
