@@ -1,10 +1,10 @@
 #include "core/Texture.h"
 
 #include "core/Utilities.h"
+#include "core/WeakCache.h"
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 namespace quorl
 {
@@ -14,9 +14,9 @@ namespace
 
 // Weak members by name; an entry exists exactly while its texture does. Never destroyed,
 // so textures that outlive static destruction still find it.
-std::map<std::string, SharedPtr<Texture>>& Cache()
+WeakCache<Texture>& Cache()
 {
-    static auto* const s_textures = new std::map<std::string, SharedPtr<Texture>>();
+    static auto* const s_textures = new WeakCache<Texture>();
     return *s_textures;
 }
 
@@ -24,18 +24,16 @@ std::map<std::string, SharedPtr<Texture>>& Cache()
 
 SharedPtr<Texture> Texture::Get(std::string const& path, bool)
 {
-    auto& cache = Cache();
-    auto const found = cache.find(path);
-    if (found != cache.end() && found->second)
-        return found->second.StrongCopy();
-
-    Loaded loaded;
-    if (!Load(path, loaded))
-        return SharedPtr<Texture>();
-    SharedPtr<Texture> texture(new Texture(path, std::move(loaded.mask), loaded.maskSize,
-                                           loaded.width, loaded.height, std::move(loaded.data)));
-    cache[path] = texture.WeakCopy();
-    return texture;
+    return Cache().Get(path,
+                       [&path]() -> Texture*
+                       {
+                           Loaded loaded;
+                           if (!Load(path, loaded))
+                               return nullptr;
+                           return new Texture(path, std::move(loaded.mask), loaded.maskSize,
+                                              loaded.width, loaded.height,
+                                              std::move(loaded.data));
+                       });
 }
 
 Texture::Texture(std::string path, std::unique_ptr<unsigned char[]> mask, std::size_t maskSize,
@@ -48,10 +46,7 @@ Texture::Texture(std::string path, std::unique_ptr<unsigned char[]> mask, std::s
 Texture::~Texture()
 {
     // By now the ring has nulled the weak entry; a live entry belongs to another texture.
-    auto& cache = Cache();
-    auto const found = cache.find(m_path);
-    if (found != cache.end() && (!found->second || found->second.get() == this))
-        cache.erase(found);
+    Cache().Forget(m_path, this);
     Destroy();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Quorl.h"
 #include "scene/Character.h"
 #include "scene/Sprite.h"
+#include "scene/sprites/Flipbook.h"
 #include "script/ActionList.h"
 #include "script/ActionSet.h"
 
@@ -448,6 +449,11 @@ void Layer::SetSolveCheckList(SharedPtr<ActionList> const& list)
     m_solveCheckList = list.StrongCopy();
 }
 
+void Layer::SetSolveDisplay(sprites::Flipbook* flipbook)
+{
+    m_solveDisplay = LivePtr<sprites::Flipbook>(flipbook);
+}
+
 void Layer::SetVisible(bool visible)
 {
     m_visible = visible;
@@ -562,12 +568,17 @@ bool Layer::CheckAllSolveStates()
     return result;
 }
 
-void Layer::UpdateSolveDisplay(sprites::Flipbook* flipbook, unsigned, unsigned, unsigned)
+void Layer::UpdateSolveDisplay(sprites::Flipbook* flipbook, unsigned total, unsigned solved,
+                               unsigned initiallySolved)
 {
     if (!flipbook)
         return;
-    // The flipbook's page count goes into ChooseSolveDisplayMove, whose answer becomes its
-    // GotoPage or PlayToPage(page, 128), once flipbooks exist.
+    SolveDisplayMove const move =
+        ChooseSolveDisplayMove(flipbook->GetNumPages(), total, solved, initiallySolved);
+    if (move.kind == SolveDisplayMove::kGotoPage)
+        flipbook->GotoPage(move.page);
+    else if (move.kind == SolveDisplayMove::kPlayToPage)
+        flipbook->PlayToPage(move.page, sprites::Flipbook::kPingPong);
 }
 
 Layer::SolveDisplayMove Layer::ChooseSolveDisplayMove(unsigned pages, unsigned total,

@@ -215,6 +215,8 @@ public:
     void SetSolveCheckList(SharedPtr<ActionList> const& list);
     // The flipbook that shows this layer's solve progress, while it lives.
     sprites::Flipbook* GetSolveDisplay() const { return m_solveDisplay.Get(); }
+    // Held by its lifeline; null clears it. The global display is s_solveDisplay.
+    void SetSolveDisplay(sprites::Flipbook* flipbook);
 
     Lifeline const& GetLifeline() const { return m_lifeline; }
 

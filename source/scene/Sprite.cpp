@@ -401,19 +401,28 @@ void Sprite::ExpandMask(masks::Mask& mask) const
 
 bool Sprite::HitTest(QuorlPoint<int> const& point)
 {
-    if (!m_visible || m_clickMode == kClickNone || m_activeMask == -1)
-        return false;
-    // A sprite limited to a cursor mode is hit only in that mode; while a temporary mode
-    // stands in, the saved one counts.
-    if (!m_cursorModeFilter.empty() &&
-        m_cursorModeFilter != Cursor::GetInstance()->GetPermanentModeName())
+    if (!PassesHitFilters() || m_activeMask == -1)
         return false;
     if (!PerformHitTest(point))
         return false;
+    StoreHitOffset(point);
+    return true;
+}
+
+bool Sprite::PassesHitFilters() const
+{
+    // A sprite limited to a cursor mode is hit only in that mode; while a temporary mode
+    // stands in, the saved one counts.
+    return m_visible && m_clickMode != kClickNone &&
+           (m_cursorModeFilter.empty() ||
+            m_cursorModeFilter == Cursor::GetInstance()->GetPermanentModeName());
+}
+
+void Sprite::StoreHitOffset(QuorlPoint<int> const& point)
+{
     m_hitOffset =
         QuorlPoint<int>(TruncateToInt(double(point.x) - double(TruncateToInt(m_center.x))),
                         TruncateToInt(double(point.y) - double(TruncateToInt(m_center.y))));
-    return true;
 }
 
 bool Sprite::PerformHitTest(QuorlPoint<int> const& point) const

@@ -305,6 +305,11 @@ public:
     static unsigned GetGlowBuildCount() { return s_glowBuildCount; }
 
 protected:
+    // What every hit test checks first: the sprite is visible, its click mode is not none
+    // and the cursor is in its cursor mode.
+    bool PassesHitFilters() const;
+    // The hit offset of a hit at the point: the point less the truncated centre.
+    void StoreHitOffset(QuorlPoint<int> const& point);
     // Draws the image: its texture and source rect, at the sprite's position plus its offset.
     static void ApplyImage(SpriteDrawData& data, TextureData const& image);
     // The mask width and height: the bounds' right − left + 1 and bottom − top + 1.

@@ -3,6 +3,8 @@
 #include "core/XmlNode.h"
 #include "scene/Sprite.h"
 #include "scene/sprites/Background.h"
+#include "scene/sprites/Flipbook.h"
+#include "scene/sprites/Marker.h"
 #include "scene/sprites/Static.h"
 
 #include <cstring>
@@ -62,8 +64,10 @@ void RegisterSpriteClasses()
     sprites::Background::s_classID =
         Sprite::RegisterSpriteClass("background", &sprites::Background::MakeBackground);
     Sprite::RegisterSpriteClass("button", nullptr);
-    Sprite::RegisterSpriteClass("flipbook", nullptr);
-    Sprite::RegisterSpriteClass("marker", nullptr);
+    sprites::Flipbook::s_classID =
+        Sprite::RegisterSpriteClass("flipbook", &sprites::Flipbook::MakeFlipbook);
+    sprites::Marker::s_classID =
+        Sprite::RegisterSpriteClass("marker", &sprites::Marker::MakeMarker);
     sprites::Static::s_classID =
         Sprite::RegisterSpriteClass("static", &sprites::Static::MakeStatic);
     Sprite::RegisterSpriteClass("string", nullptr);

@@ -3,6 +3,7 @@
 #include "scene/AttachedObject.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "scene/sprites/Marker.h"
 
 namespace quorl
 {
@@ -125,7 +126,13 @@ Sprite* TargetSprite::GetTypedTarget(Layer* layer, Sprite* sprite, Layer** outLa
         return target;
     if (target->GetType() == m_classId)
         return target;
-    // The sprite a sprites::Marker shows, when of the class, joins here with the marker.
+    // A marker stands for the copy it shows.
+    if (target->GetType() == sprites::Marker::s_classID)
+    {
+        Sprite* const shown = static_cast<sprites::Marker*>(target)->GetShownSprite();
+        if (shown && shown->GetType() == m_classId)
+            return shown;
+    }
     return nullptr;
 }
 

@@ -78,7 +78,7 @@ TEST(SpriteRegistry, ElementsWithoutAFactoryMakeNothing)
 {
     RegisterSpriteClasses();
     for (char const* xml :
-         {"<button/>", "<flipbook/>", "<marker/>", "<string/>", "<sprite/>", "<Static/>"})
+         {"<button/>", "<string/>", "<sprite/>", "<Static/>"})
         EXPECT_FALSE(Make(xml, nullptr)) << xml;
     EXPECT_EQ(nullptr, Sprite::CreateSprite(nullptr, "L", nullptr, "x", nullptr));
 }
