@@ -604,7 +604,9 @@ bool Open(unsigned rate, unsigned voices)
     }
     if (!device)
         return false;
-    ALCint const attributes[] = {ALC_FREQUENCY, ALCint(rate), 0};
+    // No effect sends: nothing here uses effects, and each of OpenAL Soft's voices is
+    // smaller without them.
+    ALCint const attributes[] = {ALC_FREQUENCY, ALCint(rate), ALC_MAX_AUXILIARY_SENDS, 0, 0};
     return StartOutput(kit, device, attributes, voices);
 }
 
@@ -640,6 +642,8 @@ bool OpenLoopback(unsigned rate, unsigned voices)
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
                                  0};
     if (!StartOutput(kit, device, attributes, voices))
         return false;
