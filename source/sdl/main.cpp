@@ -1,5 +1,6 @@
 // The game's entry point. The engine reads no command line.
 #include "core/Utilities.h"
+#include "sdl/KeepGLDriversLoaded.h"
 #include "sdl/QuorlView.h"
 
 #include <SDL2/SDL.h>
@@ -61,6 +62,9 @@ bool StartVideoOnADisplay()
 
 int main(int, char**)
 {
+#if defined(QUORL_SANITIZE)
+    quorl::KeepGLDriversLoaded();
+#endif
     std::string const& resources = quorl::Utilities::GetResourceFolder();
     if (!IsReadableFolder(resources))
     {
