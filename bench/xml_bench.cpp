@@ -2,7 +2,9 @@
 // documents: a typical layer file and generated 1 MB and 10 MB files of typical elements and
 // attributes. "File" runs read, decipher and parse a file from disk (the page cache, after
 // the first run); "Parse" runs parse a fresh in-memory copy of the plain text, which every
-// parser gets the same way. The bare decipher is measured against memcpy.
+// parser gets the same way. The bare decipher is measured against memcpy. After the table
+// the ratios of the same run are printed: ours / pugixml and ours / RapidXML for "Parse"
+// and "File" at each size, and decipher / memcpy (below 1: ours is faster).
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORL_BUILD_BENCH=ON
 //   cmake --build build/release --target xml_bench && build/release/bench/xml_bench
@@ -13,10 +15,12 @@
 #include <pugixml.hpp>
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,8 +110,15 @@ struct Fixture
 
     Fixture()
     {
-        folder = (std::filesystem::temp_directory_path() / "quorl-xml-bench").string();
-        std::filesystem::create_directories(folder);
+        // A folder of this run's own, so that runs at the same time do not share files.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorl-xml-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+        {
+            std::perror("cannot make a temporary folder");
+            std::exit(1);
+        }
+        folder = pattern;
         std::size_t const sizes[3] = {0, 1u << 20, 10u << 20};
         char const* const names[3] = {"layer.qrl", "1mb.qrl", "10mb.qrl"};
         for (int i = 0; i < 3; ++i)
@@ -275,6 +286,63 @@ BENCHMARK(ParseRapid)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Decipher)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
+// The console table as usual, keeping each benchmark's real time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(std::vector<Run> const& runs) override
+    {
+        for (Run const& run : runs)
+        {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                m_seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / double(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // "a / b" per argument, for those arguments where both ran.
+    void PrintRatio(char const* label, std::string const& a, std::string const& b,
+                    std::vector<std::pair<std::string, char const*>> const& args) const
+    {
+        std::printf("%-38s", label);
+        for (auto const& [arg, name] : args)
+        {
+            auto const x = m_seconds.find(a + "/" + arg);
+            auto const y = m_seconds.find(b + "/" + arg);
+            if (x != m_seconds.end() && y != m_seconds.end() && y->second > 0)
+                std::printf("  %s %.2f", name, x->second / y->second);
+        }
+        std::printf("\n");
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::vector<std::pair<std::string, char const*>> const documents = {
+        {"0", "layer"}, {"1", "1MB"}, {"2", "10MB"}};
+    std::vector<std::pair<std::string, char const*>> const buffers = {
+        {std::to_string(64 << 10), "64KB"},
+        {std::to_string(1 << 20), "1MB"},
+        {std::to_string(10 << 20), "10MB"}};
+    std::printf("\nRatios of real time in this run (below 1: ours is faster)\n");
+    reporter.PrintRatio("parse: ours / pugixml", "ParseOurs", "ParsePugi", documents);
+    reporter.PrintRatio("parse: ours / RapidXML", "ParseOurs", "ParseRapid", documents);
+    reporter.PrintRatio("read+decipher+parse: ours / pugixml", "FileOurs", "FilePugi", documents);
+    reporter.PrintRatio("read+decipher+parse: ours / RapidXML", "FileOurs", "FileRapid",
+                        documents);
+    reporter.PrintRatio("decipher / memcpy", "Decipher", "Memcpy", buffers);
+    return 0;
+}

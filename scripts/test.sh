@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 else
     build="$root/build/test"
     config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

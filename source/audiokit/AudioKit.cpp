@@ -11,6 +11,8 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -542,6 +544,48 @@ void CloseKit(Kit& kit)
     lock.unlock();
 }
 
+// OpenAL Soft reads its log level when first used; without a sound card its default level
+// prints device errors that look like ours, and the output is silent as it should be. A
+// level the user set is kept.
+void QuietenOpenAL()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+// ALSA, which OpenAL Soft loads to probe the default device, prints every failure of that
+// probe. For the life of this object its error handler is silent (when ALSA is installed).
+class QuietAlsa
+{
+public:
+    QuietAlsa() : m_library(dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
+    {
+        if (m_library)
+            m_setHandler = reinterpret_cast<SetHandler>(
+                dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_setHandler)
+            m_setHandler(&Ignore);
+    }
+    ~QuietAlsa()
+    {
+        if (m_setHandler)
+            m_setHandler(nullptr); // ALSA's own handler again
+        if (m_library)
+            dlclose(m_library);
+    }
+    QuietAlsa(QuietAlsa const&) = delete;
+    QuietAlsa& operator=(QuietAlsa const&) = delete;
+
+private:
+    // snd_lib_error_handler_t and snd_lib_error_set_handler, as libasound exports them.
+    using Handler = void (*)(char const* file, int line, char const* function, int err,
+                             char const* format, ...);
+    using SetHandler = int (*)(Handler handler);
+    static void Ignore(char const*, int, char const*, int, char const*, ...) {}
+
+    void* m_library = nullptr;
+    SetHandler m_setHandler = nullptr;
+};
+
 } // namespace
 
 bool Open(unsigned rate, unsigned voices)
@@ -552,10 +596,17 @@ bool Open(unsigned rate, unsigned voices)
         return true;
     if (!IsUsableSetup(rate, voices))
         return false;
-    ALCdevice* device = alcOpenDevice(nullptr);
+    QuietenOpenAL();
+    ALCdevice* device = nullptr;
+    {
+        QuietAlsa const quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device)
         return false;
-    ALCint const attributes[] = {ALC_FREQUENCY, ALCint(rate), 0};
+    // No effect sends: nothing here uses effects, and each of OpenAL Soft's voices is
+    // smaller without them.
+    ALCint const attributes[] = {ALC_FREQUENCY, ALCint(rate), ALC_MAX_AUXILIARY_SENDS, 0, 0};
     return StartOutput(kit, device, attributes, voices);
 }
 
@@ -565,7 +616,10 @@ bool OpenLoopback(unsigned rate, unsigned voices)
     Lock lock(kit.mutex);
     if (kit.context)
         return kit.renderSamples != nullptr;
-    if (!IsUsableSetup(rate, voices) || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+    if (!IsUsableSetup(rate, voices))
+        return false;
+    QuietenOpenAL();
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         return false;
     auto const openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -588,6 +642,8 @@ bool OpenLoopback(unsigned rate, unsigned voices)
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
                                  0};
     if (!StartOutput(kit, device, attributes, voices))
         return false;

@@ -36,8 +36,8 @@ public:
     static std::string GetUserPath(std::string const& name);
 
     // The whole file plus `extra` zeroed bytes; *size (when given) = the file size. Null
-    // and size 0 for a missing, unreadable or non-regular file, one of 256 MiB or more, or
-    // a short read.
+    // and size 0 for a missing, unreadable or non-regular file (a FIFO reads as missing,
+    // without waiting for a writer), one of 256 MiB or more, or a short read.
     static std::unique_ptr<char[]> ReadFile(std::string const& path, unsigned* size,
                                             unsigned extra);
     // Removes the file; false when that fails (a missing file, say).
@@ -61,10 +61,16 @@ public:
 
     // Folders. The resource folder defaults to "Resources" beside the executable; the user
     // folder to the XDG documents folder joined with the process name. Tests set either.
+    // The documents folder is found from $HOME, else from the password database's home;
+    // with neither the user folder and every user path are empty, so nothing is saved.
     static std::string const& GetResourceFolder();
     static void SetResourceFolder(std::string const& folder);
     static std::string GetUserFolder();
     static void SetUserFolder(std::string const& folder); // empty: back to the default
+    // Tests: replaces the password-database lookup of the home folder (empty result: none).
+    // An empty function restores the real lookup.
+    using HomeLookup = std::function<std::string()>;
+    static void SetHomeLookup(HomeLookup lookup);
 
     // --- Attribute conventions -------------------------------------------------------------
     // A colour 0xAARRGGBB from `color`, `red`, `green`, `blue`, `alpha`. A non-empty `color`

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace quorl
@@ -164,7 +165,9 @@ void Render::CreateTempTexture()
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     std::size_t const bytes = std::size_t(regions::kTextureSize) * regions::kTextureSize * 4;
-    s_tempTextureData = new unsigned char[bytes]();
+    // calloc, not new[](): its zeroes come from fresh pages that take no memory until a
+    // region is drawn into them, where zeroing by hand would make all 4 MiB resident.
+    s_tempTextureData = static_cast<unsigned char*>(std::calloc(bytes, 1));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(regions::kTextureSize));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(regions::kTextureSize),
                  GLsizei(regions::kTextureSize), 0, GL_RGBA, GL_UNSIGNED_BYTE, s_tempTextureData);
@@ -181,7 +184,7 @@ void Render::ReleaseTempTexture()
         glDeleteTextures(1, &name);
         s_tempTexture = 0;
     }
-    delete[] s_tempTextureData;
+    std::free(s_tempTextureData);
     s_tempTextureData = nullptr;
 }
 

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace quorl
 {
@@ -21,6 +24,7 @@ constexpr std::size_t kMaxFileSize = 256u * 1024u * 1024u;
 
 std::string s_resourceFolder;
 std::string s_userFolderOverride;
+Utilities::HomeLookup s_homeLookup;
 
 std::string DefaultResourceFolder()
 {
@@ -39,17 +43,35 @@ std::string DefaultResourceFolder()
     return base + "/Resources";
 }
 
-// $HOME, or /tmp when it is unset.
+// The home folder that the password database gives this user; empty when there is none.
+std::string PasswordDatabaseHome()
+{
+    long const suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? std::size_t(suggested) : 16384u);
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+}
+
+// $HOME, else the password database's home; empty when neither names one.
 std::string HomeFolder()
 {
     char const* home = std::getenv("HOME");
-    return home && *home ? std::string(home) : std::string("/tmp");
+    if (home && *home)
+        return home;
+    return s_homeLookup ? s_homeLookup() : PasswordDatabaseHome();
 }
 
 // XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs (or $XDG_CONFIG_HOME), else ~/Documents.
+// Empty when there is no home folder.
 std::string DocumentsFolder()
 {
     std::string const home = HomeFolder();
+    if (home.empty())
+        return std::string();
     char const* configHome = std::getenv("XDG_CONFIG_HOME");
     std::string const config =
         (configHome && *configHome ? std::string(configHome) : home + "/.config") +
@@ -110,7 +132,10 @@ std::string Utilities::GetUserFolder()
 {
     if (!s_userFolderOverride.empty())
         return s_userFolderOverride;
-    return DocumentsFolder() + "/" + program_invocation_short_name;
+    std::string const documents = DocumentsFolder();
+    if (documents.empty())
+        return std::string();
+    return documents + "/" + program_invocation_short_name;
 }
 
 void Utilities::SetUserFolder(std::string const& folder)
@@ -118,9 +143,16 @@ void Utilities::SetUserFolder(std::string const& folder)
     s_userFolderOverride = folder;
 }
 
+void Utilities::SetHomeLookup(HomeLookup lookup)
+{
+    s_homeLookup = std::move(lookup);
+}
+
 std::string Utilities::GetUserPath(std::string const& name)
 {
     std::string const folder = GetUserFolder();
+    if (folder.empty())
+        return std::string(); // no home folder: nothing is saved
     MakeFolders(folder);
     if (!IsContainedName(name))
         return std::string();
@@ -133,7 +165,9 @@ std::unique_ptr<char[]> Utilities::ReadFile(std::string const& path, unsigned* s
         *size = 0;
     if (path.empty())
         return nullptr;
-    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO or a device cannot wait; only a regular file is
+    // read, and for one the flag changes nothing.
+    int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return nullptr;
     struct stat st = {};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 using quorl::Utilities;
 using quorl::test::TempFolders;
@@ -108,6 +109,39 @@ TEST(UtilitiesFiles, ReadFile)
     EXPECT_EQ(content, std::string(data.get(), size));
     EXPECT_EQ(std::string(100, '\0'), std::string(data.get() + size, 100)); // zeroed extra
     EXPECT_NE(nullptr, Utilities::ReadFile(normal, nullptr, 0));
+}
+
+TEST(UtilitiesFiles, AFifoReadsAsMissingWithoutWaitingForAWriter)
+{
+    TempFolders folders;
+    std::string const fifo = folders.Resources() + "/sysconfig.xml";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600)) << std::strerror(errno);
+    unsigned size = 99;
+    EXPECT_EQ(nullptr, Utilities::ReadFile(fifo, &size, 1)); // a blocking open never returns
+    EXPECT_EQ(0u, size);
+}
+
+TEST(UtilitiesFiles, WithoutHomeTheUserFolderComesFromThePasswordDatabaseOrIsNone)
+{
+    TempFolders folders;
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    Utilities::SetUserFolder("");
+
+    std::string const home = folders.Root() + "/passwd-home";
+    std::filesystem::create_directories(home);
+    Utilities::SetHomeLookup([&] { return home; });
+    std::string const expected = home + "/Documents/" + program_invocation_short_name;
+    EXPECT_EQ(expected, Utilities::GetUserFolder());
+    EXPECT_EQ(expected + "/config.xml", Utilities::GetUserPath("config.xml"));
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+
+    // No home anywhere: nothing is saved (no folder in a shared place stands in).
+    Utilities::SetHomeLookup([] { return std::string(); });
+    EXPECT_EQ("", Utilities::GetUserFolder());
+    EXPECT_EQ("", Utilities::GetUserPath("config.xml"));
+    EXPECT_EQ("", Utilities::GetUserPath("profiles.qrs"));
+    Utilities::SetHomeLookup(nullptr);
 }
 
 TEST(UtilitiesFiles, FixFilePath)

@@ -105,7 +105,10 @@ std::string TempFolders::WriteEncipheredUser(std::string const& name, std::strin
 namespace
 {
 
-// Points HOME and both engine folders at a temporary folder for the whole test process.
+// Points HOME, TMPDIR and both engine folders at a temporary folder for the whole test
+// process. Child processes (death tests, the demo run as a child) and the libraries then
+// make their temporary files inside it too, so nothing outlives the process's own cleanup,
+// even a child that dies before it can clean up after itself.
 class IsolatedFolders : public ::testing::Environment
 {
 public:
@@ -115,7 +118,9 @@ public:
         std::error_code ec;
         fs::create_directories(m_root + "/home", ec);
         fs::create_directories(m_root + "/Resources", ec);
+        fs::create_directories(m_root + "/tmp", ec);
         setenv("HOME", (m_root + "/home").c_str(), 1);
+        setenv("TMPDIR", (m_root + "/tmp").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         Utilities::SetResourceFolder(m_root + "/Resources");
         Utilities::SetUserFolder(m_root + "/user");

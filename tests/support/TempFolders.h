@@ -4,8 +4,9 @@
 // points Utilities at both for its lifetime, and removes everything when it ends. Its
 // writers put small generated fixtures there, plain or enciphered with the build's key.
 //
-// Every test process also starts with HOME and both engine folders pointed at a temporary
-// folder of its own (TempFolders.cpp), so no test reads or writes the real user folder.
+// Every test process also starts with HOME, TMPDIR and both engine folders pointed at a
+// temporary folder of its own (TempFolders.cpp), so no test reads or writes the real user
+// folder and nothing is left in the temporary folder.
 #pragma once
 
 #include <string>
