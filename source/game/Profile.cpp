@@ -29,6 +29,11 @@ bool ProfileSection::GetText(XmlNode const* node, char const* name, std::string&
     return value != nullptr;
 }
 
+void ProfileSection::GetText(XmlAttribute const* attribute, std::string& out)
+{
+    XmlNode::DecodeNarrow(attribute->GetValue(), out);
+}
+
 // --- Profile -------------------------------------------------------------------------------
 
 char const* const Profile::kFileName = "profiles.qrs";

@@ -21,6 +21,7 @@ namespace quorl
 {
 
 class Layer;
+class XmlAttribute;
 class XmlNode;
 class XmlWriter;
 
@@ -51,6 +52,8 @@ public:
     // so that texts the writer escaped come back byte for byte. False and out empty when
     // absent (or when node is null).
     static bool GetText(XmlNode const* node, char const* name, std::string& out);
+    // The same for an attribute already found (never null).
+    static void GetText(XmlAttribute const* attribute, std::string& out);
 };
 
 class Profile
