@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -50,7 +51,7 @@ void Quorl::Tick()
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
     Audio::Tick();
-    // The gesture timing steps here once the gesture engine exists.
+    Gesture::OnTick();
     Layer::Tick();
 }
 
@@ -76,17 +77,24 @@ void Quorl::Render()
 void Quorl::MouseMove(QuorlPoint<int> const& point)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    // Layer::MouseMove joins here, before the gesture engine.
+    Gesture::OnMouseMove(s_mouseDisplayPoint);
+    // The cursor's SetPosition joins here.
     s_mouseOverWindow = true;
 }
 
 void Quorl::MouseDown(QuorlPoint<int> const& point, MouseButton)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    Gesture::OnMouseDown(s_mouseDisplayPoint);
+    // Layer::MouseDown joins here, after the gesture engine.
 }
 
 void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    // Layer::MouseUp joins here, before the gesture engine.
+    Gesture::OnMouseUp(s_mouseDisplayPoint);
 }
 
 void Quorl::MouseOut()
@@ -137,6 +145,8 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
+    Gesture::ClearAllListeners();
+    // ActionList::TerminateAll joins here, then the cursor's shutdown.
     Layer::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();
