@@ -92,6 +92,7 @@ TEST(QuorlOrder, GesturesStepAfterQueuedEventsAndBeforeLayers)
     test::Callbacks()["gesture"] = [](Layer*, Sprite*) { s_log.push_back(Snapshot("gesture")); };
 
     // A press held still: "hold" is recognised in the 12th frame's gesture step.
+    unsigned const pressFrame = Quorl::s_frameCount;
     Quorl::MouseDown(QuorlPoint<int>(10, 10), kMouseButtonPrimary);
     Gesture::ActivateListener(Gesture::Listener(Gesture::GetGestureCode("hold"), 0, 1,
                                                 test::MakeCallList("gesture"),
@@ -109,7 +110,7 @@ TEST(QuorlOrder, GesturesStepAfterQueuedEventsAndBeforeLayers)
     std::string const when = Snapshot("");
     std::vector<std::string> const expected = {"event" + when, "gesture" + when, "layer" + when};
     EXPECT_EQ(expected, s_log);
-    EXPECT_EQ(12u, Quorl::s_frameCount);
+    EXPECT_EQ(pressFrame + 12, Quorl::s_frameCount);
 
     Quorl::MouseUp(QuorlPoint<int>(10, 10), kMouseButtonPrimary);
     PageEvent::RemoveListener(listener);

@@ -264,7 +264,10 @@ std::vector<Script> const kScripts = {
      "down 0 0; arm; up 0 0; count click; leave; count click; down 0 0; up 0 0",
      "count click=1 | leave1 double- | count click=0", {}},
     {"a listener armed during a pass is examined from the next pass on",
-     {{"hold", 0, 1, "A+ !arm", ""}}, "down 0 0; arm; tick 14; up 0 0", "tick12 A+ | tick13 B+",
+     {{"hold", 100, 1, "A+ !arm", ""}}, "down 0 0; arm; tick 20; up 0 0",
+     "tick17 A+ | tick18 B+", {{"hold", 0, 1, "B+", "B-"}}},
+    {"one armed in a recognition's pass is examined in the frame's own pass",
+     {{"hold", 0, 1, "A+ !arm", ""}}, "down 0 0; arm; tick 14; up 0 0", "tick12 A+ B+",
      {{"hold", 0, 1, "B+", "B-"}}},
     {"armed with the button up: false list at once, unless multi-click over a sprite",
      {{"hold", 0, 1, "H+", "H-"}, {"click", 0, 1, "C+", "C-"}},
@@ -440,6 +443,7 @@ TEST_F(GestureScripts, QuorlHandsTheDisplayPointToTheEngine)
     ASSERT_EQ(2u, s_seen.size()); // the click, then "any"
     EXPECT_EQ("click-or-any", s_seen[0].text);
 
+    Gesture::StopAllListeners(); // the multi-click listener above would hear the next "any"
     s_seen.clear();
     Quorl::MouseDown(QuorlPoint<int>(125, 50), kMouseButtonPrimary);
     Gesture::ActivateListener(Gesture::Listener(8, 0, 1, MakeList("click"), MakeList("no-click"),
