@@ -7,6 +7,7 @@
 #include "core/XmlNode.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "script/ActionList.h"
 #include "script/ActionVarName.h"
 
 #include <cstring>
@@ -185,7 +186,9 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
-        // Storing the action list under its `name` joins here with the action-list engine.
+        std::string name;
+        node->GetAttribute("name", name);
+        SetActionList(name, ActionList::Create(node, true));
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {
