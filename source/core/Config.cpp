@@ -5,8 +5,6 @@
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
 #include "core/XmlWriter.h"
-#include "script/TargetActionList.h"
-#include "script/TargetActionSet.h"
 
 #include <cmath>
 #include <string>
@@ -47,12 +45,19 @@ public:
     void SetFullScreen(bool fullScreen) override { Quorl::SetFullScreen(fullScreen); }
 };
 
+Config::GlobalLookupSetter s_globalLookupSetter = nullptr;
+
 bool IsUsableSide(float v)
 {
     return std::isfinite(v) && v > 0.0f;
 }
 
 } // namespace
+
+void Config::SetGlobalLookupSetter(GlobalLookupSetter setter)
+{
+    s_globalLookupSetter = setter;
+}
 
 void Config::Load()
 {
@@ -112,14 +117,14 @@ void Config::Load(Target& target)
                 }
             }
         }
-        // The lookup flags are set before the lost-focus colour is read: a colour name may
-        // read the game data, whose action lists fix the flags into their names.
+        // The lookup flag is handed over before the lost-focus colour is read: a colour name
+        // may read the game data, whose action lists fix the flag into their names.
         if (XmlNode const* actions = system->GetChild("actions"))
         {
             bool global = false;
             actions->GetBoolAttribute("allow_default_global", global, false);
-            TargetActionList::s_allowDefaultGlobal = global;
-            TargetActionSet::s_allowDefaultGlobal = global;
+            if (s_globalLookupSetter)
+                s_globalLookupSetter(global);
         }
         if (XmlNode const* lostFocus = system->GetChild("lost_focus"))
         {

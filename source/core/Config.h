@@ -33,13 +33,19 @@ public:
 
     // Reads sysconfig.xml, then config.xml or default.xml, and applies them: volumes,
     // language code, aspect ratio, display area, resizability, windowed size and position,
-    // full screen. The global-lookup flags of action names and the lost-focus volume
-    // (Audio::s_lostFocusVolume) and colour are stored on the way.
+    // full screen. The global-lookup flag of action names goes to the installed setter, and
+    // the lost-focus volume (Audio::s_lostFocusVolume) and colour are stored on the way.
     static void Load();
     static void Load(Target& target);
     // Writes config.xml to the user folder (the audio's volumes, windowed size, full-screen
     // flag), plain; a failure is ignored and leaves the previous file.
     static void Save();
+
+    // Receives sysconfig.xml's `actions` `allow_default_global` as soon as Load reads it,
+    // before the lost-focus colour; the start-up registration installs the action names'
+    // setter. Without one (or after null) the value is read and dropped.
+    using GlobalLookupSetter = void (*)(bool allowDefaultGlobal);
+    static void SetGlobalLookupSetter(GlobalLookupSetter setter);
 };
 
 } // namespace quorl

@@ -19,6 +19,7 @@ namespace quorl
 
 class Layer;
 class Sprite;
+class TargetActionList;
 class XmlNode;
 template <typename T> struct QuorlPoint;
 template <typename T> struct QuorlRect;
@@ -80,6 +81,13 @@ public:
     // name is in its colour table. Until one is installed no name is found. Empty removes it.
     using ColorLookup = std::function<bool(std::string const& name, unsigned& color)>;
     static void SetColorLookup(ColorLookup lookup);
+    // Resolves the run-time name tokens of a colour name against the layer and sprite (both
+    // may be null) into `out`, which may be the text itself; the start-up registration
+    // installs the script names' own. Until one is installed, or after null, names are
+    // looked up as written.
+    using ColorNameResolver = void (*)(std::string const& text, Layer* layer, Sprite* sprite,
+                                       std::string& out);
+    static void SetColorNameResolver(ColorNameResolver resolver);
 
     // r = (left, right - 1, top, bottom - 1) from `left`, `right`, `top`, `bottom` (integers,
     // default 0): the XML gives right and bottom exclusive, memory holds them inclusive, so an
@@ -89,6 +97,13 @@ public:
     static void SetBoundsFromAttributes(QuorlRect<int>& r, XmlNode const* node);
     // p = (x, y), floats, default 0.
     static void SetPointFromAttributes(QuorlPoint<float>& p, XmlNode const* node);
+
+    // Looks the named list up from the first layer and sprite and, when found, runs it at
+    // once (ActionList::Execute on a strong copy) with the second layer and sprite as its
+    // context: true. An empty name, or one that finds nothing: false. Defined beside the
+    // action-list engine (script/UtilitiesRunActionList.cpp).
+    static bool RunActionList(TargetActionList const& target, Layer* layer, Sprite* sprite,
+                              Layer* runLayer, Sprite* runSprite);
 
     // Replaces every occurrence of `token` in `text`, left to right and non-overlapping;
     // returns how many. An empty token replaces nothing.

@@ -13,6 +13,7 @@ namespace
 {
 
 Utilities::ColorLookup s_colorLookup;
+Utilities::ColorNameResolver s_colorNameResolver = nullptr;
 
 unsigned ClampAbove254(std::int64_t v)
 {
@@ -24,6 +25,11 @@ unsigned ClampAbove254(std::int64_t v)
 void Utilities::SetColorLookup(ColorLookup lookup)
 {
     s_colorLookup = std::move(lookup);
+}
+
+void Utilities::SetColorNameResolver(ColorNameResolver resolver)
+{
+    s_colorNameResolver = resolver;
 }
 
 unsigned Utilities::ApplyColorModifier(unsigned value, char const* text)
@@ -52,7 +58,7 @@ unsigned Utilities::ApplyColorModifier(unsigned value, char const* text)
     }
 }
 
-unsigned Utilities::ParseColor(XmlNode const* node, Layer*, Sprite*, unsigned def)
+unsigned Utilities::ParseColor(XmlNode const* node, Layer* layer, Sprite* sprite, unsigned def)
 {
     if (!node)
         return def;
@@ -62,9 +68,11 @@ unsigned Utilities::ParseColor(XmlNode const* node, Layer*, Sprite*, unsigned de
     char const* name = node->GetAttribute("color");
     if (name && *name)
     {
-        // Run-time name tokens in colour names are resolved here once run-time names exist.
+        std::string resolved(name);
+        if (s_colorNameResolver)
+            s_colorNameResolver(resolved, layer, sprite, resolved);
         unsigned color = 0;
-        if (!s_colorLookup || !s_colorLookup(name, color))
+        if (!s_colorLookup || !s_colorLookup(resolved, color))
             color = 0;
         for (int i = 0; i < 4; ++i)
         {

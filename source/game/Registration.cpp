@@ -1,15 +1,22 @@
 #include "game/Registration.h"
 
 #include "core/Audio.h"
+#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "core/Utilities.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
 #include "scene/gestures/ClickHold.h"
 #include "scene/gestures/Shake.h"
+#include "script/ActionList.h"
+#include "script/ActionRegistration.h"
+#include "script/ActionVarName.h"
+#include "script/TargetActionList.h"
+#include "script/TargetActionSet.h"
 
 namespace quorl
 {
@@ -30,7 +37,8 @@ namespace
 // The other channels have one static listener each.
 void RegisterStaticListeners()
 {
-    // 1. The action-list engine's layer-transition listener goes here.
+    // 1. The action-list engine.
+    s_actionListLayerTransitionListener.Register();
     // 2. Audio (its app-focus listener is the only one of that channel).
     Audio::s_appFocusListener.Register();
     Audio::s_layerTransitionListener.Register();
@@ -45,6 +53,24 @@ void RegisterStaticListeners()
     // screens (set screen, set topmost screen) go here.
 }
 
+// What core reads for the script names, handed over through the hooks core offers.
+void SetGlobalLookup(bool allowDefaultGlobal)
+{
+    TargetActionList::s_allowDefaultGlobal = allowDefaultGlobal;
+    TargetActionSet::s_allowDefaultGlobal = allowDefaultGlobal;
+}
+
+void ResolveColorName(std::string const& text, Layer* layer, Sprite* sprite, std::string& out)
+{
+    ActionVarName(text).GetVarName(layer, sprite, out);
+}
+
+void RegisterHooks()
+{
+    Config::SetGlobalLookupSetter(&SetGlobalLookup);
+    Utilities::SetColorNameResolver(&ResolveColorName);
+}
+
 } // namespace
 
 void RegisterAll()
@@ -53,8 +79,9 @@ void RegisterAll()
     if (s_registered)
         return;
     s_registered = true;
-    // The class registries, each numbering its classes in its own order. The action tags,
-    // solve items and profile sections join here.
+    // The class registries, each numbering its classes in its own order. The solve items
+    // and profile sections join here.
+    RegisterActionClasses();
     RegisterSpriteClasses();
     // The gesture types, before any action set parses gesture names: "over" and "out", then
     // the recognisers in the order they are fed, which fixes the codes any 4, click 8,
@@ -65,6 +92,8 @@ void RegisterAll()
     gestures::CreateUpDown();
     RegisterAttachTypes();
     RegisterStaticListeners();
+    // Before the configuration is read: it hands over the lookup flag and reads a colour.
+    RegisterHooks();
 }
 
 } // namespace quorl

@@ -65,6 +65,12 @@ Gesture::Listener::Listener(Listener const& o)
 {
 }
 
+Gesture::Listener::~Listener()
+{
+    falseList.Reset();
+    trueList.Reset();
+}
+
 Gesture::Listener& Gesture::Listener::operator=(Listener const& o)
 {
     if (&o == this)

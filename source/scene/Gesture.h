@@ -49,8 +49,8 @@ public:
                  Layer* layer, Sprite* sprite);
         Listener(Listener const& other);
         Listener& operator=(Listener const& other);
-        // Releases the false list, then the true list (reverse member order).
-        ~Listener() = default;
+        // Releases the false list, then the true list.
+        ~Listener();
 
         unsigned gestures;  // mask waited for; 0 = fired and spent
         unsigned duration;  // ms between the first recognition and the firing, at least

@@ -7,8 +7,11 @@
 #include "core/XmlNode.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "script/ActionList.h"
+#include "script/ActionVarName.h"
 
 #include <cstring>
+#include <string>
 
 namespace quorl
 {
@@ -16,11 +19,28 @@ namespace quorl
 namespace
 {
 
-// Whether the `flag` of an `if` element is raised. The text is a run-time name resolved
-// against the loading layer, looked up in the active profile's flags; until run-time names
-// and the profile sections exist, every flag reads clear.
-bool IsProfileFlagRaised(Layer*, char const*)
+// How deeply `if` elements are followed inside one another: a deeper one is skipped with
+// its children, so a hostile file cannot exhaust the stack. Valid data never nests so deep.
+constexpr unsigned kMaxIfNesting = 64;
+// The `if` elements now being followed, outermost first.
+unsigned s_ifNesting = 0;
+
+struct IfNestingScope
 {
+    IfNestingScope() { ++s_ifNesting; }
+    ~IfNestingScope() { --s_ifNesting; }
+    IfNestingScope(IfNestingScope const&) = delete;
+    IfNestingScope& operator=(IfNestingScope const&) = delete;
+};
+
+// Whether the `flag` of an `if` element is raised: the text, a run-time name resolved
+// against the loading layer and no sprite, names a flag of the active profile.
+bool IsProfileFlagRaised(Layer* layer, char const* flag)
+{
+    std::string name;
+    ActionVarName(flag ? flag : "").GetVarName(layer, nullptr, name);
+    // profileSections::Flags::GetActive()->GetFlag(name) joins here; until then every flag
+    // reads clear.
     return false;
 }
 
@@ -152,6 +172,9 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     char const* const tag = node->GetName();
     if (std::strcmp(tag, "if") == 0)
     {
+        if (s_ifNesting >= kMaxIfNesting)
+            return;
+        IfNestingScope const scope;
         bool const raised = IsProfileFlagRaised(this, node->GetAttribute("flag"));
         if (XmlNode const* const branch = node->GetChild(raised ? "true" : "false"))
             LoadXmlSubNodes(branch, folder);
@@ -163,7 +186,9 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
-        // Storing the action list under its `name` joins here with the action-list engine.
+        std::string name;
+        node->GetAttribute("name", name);
+        SetActionList(name, ActionList::Create(node, true));
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {

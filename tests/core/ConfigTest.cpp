@@ -4,6 +4,7 @@
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
+#include "game/Registration.h"
 #include "script/TargetActionList.h"
 #include "script/TargetActionSet.h"
 #include "sdl/QuorlView.h"
@@ -204,6 +205,7 @@ TEST(Config, SysconfigSetsTheLookupFlagsAndTheLostFocusSettings)
     folders.WriteEncipheredResource("sysconfig.xml",
                                     R"(<sys><lost_focus volume="300" alpha="128" red="16"/>)"
                                     R"(<actions allow_default_global="1"/></sys>)");
+    quorl::RegisterAll(); // hands the flag over to the action names
     Recorder recorder;
     Config::Load(recorder);
     EXPECT_TRUE(TargetActionList::s_allowDefaultGlobal);
@@ -218,6 +220,7 @@ TEST(Config, NamedLostFocusColourIsLookedUpAfterTheLookupFlagsAreSet)
     folders.WriteEncipheredResource("sysconfig.xml",
                                     R"(<sys><lost_focus color="dim" alpha="/2"/>)"
                                     R"(<actions allow_default_global="1"/></sys>)");
+    quorl::RegisterAll();
     int lookups = 0;
     bool flagsAtLookup = false;
     Utilities::SetColorLookup(

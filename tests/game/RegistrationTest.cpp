@@ -8,6 +8,7 @@
 #include "scene/Gesture.h"
 #include "scene/gestures/ClickHold.h"
 #include "scene/gestures/Shake.h"
+#include "script/ActionList.h"
 #include "sdl/QuorlView.h"
 
 #include <gtest/gtest.h>

@@ -357,9 +357,14 @@ TEST_F(GestureScripts, TheLayerUnderThePointerDiesWithListenersArmed)
                                                     SharedPtr<ActionList>(), MakeList(onFalse),
                                                     layer, sprite));
     };
-    // A first press leaves two multi-click listeners waiting for a second click.
+    // A first press leaves two multi-click listeners waiting for a second click; the dying
+    // layer's false list waits after its first action.
     Gesture::OnMouseDown(QuorlPoint<int>(0, 0));
-    arm("click", 2, "garden-click", garden, rose);
+    XmlNode const* waiting = test::ParseXml(
+        R"(<list><test_call name="garden-click"/><delay amount="1"/><test_call name="after"/></list>)");
+    Gesture::ActivateListener(Gesture::Listener(8, 0, 2, SharedPtr<ActionList>(),
+                                                ActionList::Create(waiting, true), garden, rose));
+    XmlNode::CloseFile(waiting);
     arm("click", 2, "other-click", other, nullptr);
     Gesture::OnMouseUp(QuorlPoint<int>(0, 0));
     ASSERT_EQ(2u, Gesture::s_listeners.size());
@@ -369,11 +374,12 @@ TEST_F(GestureScripts, TheLayerUnderThePointerDiesWithListenersArmed)
     ASSERT_EQ(1u, Gesture::s_queuedListeners.size());
 
     Layer::RemoveTopLayer(Layer::s_layers);
-    // The active listeners' false lists ran, the dying layer's with that layer and its
-    // sprite; the queued one of the dying layer is dropped unrun.
+    // The active listeners' false lists ran, the dying layer's with its sprite (the layer's
+    // lifeline has ended, so its run holds the layer as gone); the queued one of the dying
+    // layer is dropped unrun.
     ASSERT_EQ(2u, s_seen.size());
     EXPECT_EQ("garden-click", s_seen[0].text);
-    EXPECT_EQ(static_cast<Layer*>(garden), s_seen[0].layer);
+    EXPECT_EQ(nullptr, s_seen[0].layer);
     EXPECT_EQ(static_cast<Sprite*>(rose), s_seen[0].sprite);
     EXPECT_EQ("other-click", s_seen[1].text);
     EXPECT_EQ(static_cast<Layer*>(other), s_seen[1].layer);
@@ -383,9 +389,14 @@ TEST_F(GestureScripts, TheLayerUnderThePointerDiesWithListenersArmed)
     EXPECT_EQ(nullptr, Layer::s_overLayer);
 
     for (int i = 0; i < 14; ++i)
+    {
         Gesture::OnTick();
+        ActionList::Continue(); // the suspended false list goes on detached
+    }
     Gesture::OnMouseUp(QuorlPoint<int>(0, 0));
     EXPECT_EQ(2u, s_seen.size());
+    EXPECT_EQ(1u, ActionList::GetNumActiveRecords());
+    ActionList::TerminateAll();
 }
 
 TEST_F(GestureScripts, AnotherLayerDyingDropsItsListenersUnrun)
