@@ -182,7 +182,7 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     else if (std::strcmp(tag, "sprite") == 0)
     {
         // Giving the named sprite its action set (found by `action_set`, or built from the
-        // element's children) joins here with run-time names and action sets.
+        // element's children) joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
@@ -192,7 +192,7 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {
-        // Storing the action set under its `name` joins here with action sets.
+        // Storing the action set under its `name` joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "stream") == 0)
         Audio::LoadStream(node, this);
