@@ -20,6 +20,7 @@ namespace quorl
 
 class Layer;
 class Sprite;
+class TargetActionList;
 class XmlNode;
 template <typename T> struct QuorlPoint;
 template <typename T> struct QuorlRect;
@@ -112,10 +113,22 @@ public:
     // p = (x, y), floats, default 0.
     static void SetPointFromAttributes(QuorlPoint<float>& p, XmlNode const* node);
 
+    // Looks the named list up from the first layer and sprite and, when found, runs it at
+    // once (ActionList::Execute on a strong copy) with the second layer and sprite as its
+    // context: true. An empty name, or one that finds nothing: false. Defined beside the
+    // action-list engine (script/UtilitiesRunActionList.cpp).
+    static bool RunActionList(TargetActionList const& target, Layer* layer, Sprite* sprite,
+                              Layer* runLayer, Sprite* runSprite);
+
     // Replaces every occurrence of `token` in `text`, left to right and non-overlapping;
     // returns how many. An empty token replaces nothing.
     static unsigned ReplaceToken(std::string& text, std::string const& token,
                                  std::string const& replacement);
+
+    // Calls `piece` with every piece of the text between '|' separators and with the piece
+    // after the last one: "a|" gives "a" and "", an empty text one empty piece.
+    static void ForEachBarPiece(std::string const& text,
+                                std::function<void(std::string const&)> const& piece);
 };
 
 } // namespace quorl

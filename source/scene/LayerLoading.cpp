@@ -8,6 +8,7 @@
 #include "game/profileSections/Flags.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "script/ActionList.h"
 #include "script/ActionVarName.h"
 
 #include <cstring>
@@ -185,15 +186,17 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     else if (std::strcmp(tag, "sprite") == 0)
     {
         // Giving the named sprite (a TargetSprite of any type) its action set, found by
-        // `action_set` or built from the element's children, joins here with action sets.
+        // `action_set` or built from the element's children, joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
-        // Storing the action list under its `name` joins here with the action-list engine.
+        std::string name;
+        node->GetAttribute("name", name);
+        SetActionList(name, ActionList::Create(node, true));
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {
-        // Storing the action set under its `name` joins here with action sets.
+        // Storing the action set under its `name` joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "stream") == 0)
         Audio::LoadStream(node, this);
