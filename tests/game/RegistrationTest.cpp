@@ -5,6 +5,7 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "script/ActionList.h"
 #include "sdl/QuorlView.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     RegisterAll();
     // The registered participants of the layer-transition channel, in call order.
     std::vector<unsigned> const ids = {
+        s_actionListLayerTransitionListener.GetId(),
         Audio::s_layerTransitionListener.GetId(),
         Quorl::s_layerTransitionListener.GetId(),
     };
