@@ -181,8 +181,8 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "sprite") == 0)
     {
-        // Giving the named sprite its action set (found by `action_set`, or built from the
-        // element's children) joins here with run-time names and action sets.
+        // Giving the named sprite (a TargetSprite of any type) its action set, found by
+        // `action_set` or built from the element's children, joins here with action sets.
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
