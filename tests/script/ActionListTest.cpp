@@ -15,6 +15,7 @@
 using namespace quorl;
 using quorl::test::ActionTest;
 using quorl::test::ParseList;
+using quorl::test::PushScreen;
 using quorl::test::Probes;
 using quorl::test::TestLayer;
 using quorl::test::TestSprite;
@@ -23,18 +24,6 @@ namespace
 {
 
 using TransitionEvent = Event<EventLayerTransitionArgListType, SafeDispatcher>;
-
-// A layer on the stack whose logic elements are the given lists.
-TestLayer* PushScreen(std::string const& name, std::string const& lists)
-{
-    TestLayer* const layer = new TestLayer(name);
-    Layer::AddLayer(layer);
-    XmlNode const* const root = test::ParseXml(lists);
-    for (XmlNode const* child = root->begin(); child; child = child->GetNextSibling())
-        layer->LoadXmlNode(child, name.c_str());
-    XmlNode::CloseDocument(root);
-    return layer;
-}
 
 struct TraceRow
 {
@@ -57,7 +46,7 @@ class Trace : public ActionTest, public ::testing::WithParamInterface<TraceRow>
 TEST_P(Trace, Runs)
 {
     TraceRow const& row = GetParam();
-    TestLayer* const screen = PushScreen("screen", std::string("<lists>") + row.lists + "</lists>");
+    TestLayer* const screen = PushScreen<TestLayer>("screen", std::string("<lists>") + row.lists + "</lists>");
     for (char const* start : row.starts)
         ActionList::Execute(screen->GetActionList(start), screen, nullptr);
     Passes(row.passes);
@@ -248,7 +237,7 @@ TEST_F(ActionTest, ARunKeepsItsListAliveAfterItsOwnerLetsGo)
 
 TEST_F(ActionTest, TerminateAllEndsEveryWaitingAndForkedVisitOnceAndFreesEveryRecord)
 {
-    TestLayer* const screen = PushScreen("screen", R"(
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(
         <l><action_list name="main"><t_fork id="f" n="100"/><t_if value="1"><t_wait id="inner" n="100"/></t_if></action_list>
         <action_list name="other"><run_action_list action_list="deep"/></action_list>
         <action_list name="deep"><t_wait id="deep" n="100"/></action_list>
@@ -307,7 +296,7 @@ protected:
 
 TEST_F(Transition, AResumedRunWhoseLayerItDeletesStopsAtOnce)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_wait id="w" n="1"/><t_call name="transition"/><t_log id="never"/></action_list>
         <action_list name="other"><t_wait id="o" n="100"/></action_list></l>)");
     ActionList::Execute(screen->GetActionList("main"), screen, nullptr);
@@ -322,7 +311,7 @@ TEST_F(Transition, AResumedRunWhoseLayerItDeletesStopsAtOnce)
 
 TEST_F(Transition, ABranchResumedInsideARunStopsWithItsRun)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_if value="1"><t_wait id="w" n="1"/><t_call name="transition"/><t_log id="never"/>
         </t_if><t_log id="never"/></action_list>
         <action_list name="nested"><run_action_list action_list="sub"/><t_log id="never"/></action_list>
@@ -371,7 +360,7 @@ TEST_F(Transition, AFreshRunGoesOnDetachedAndMayWaitAgain)
 {
     // Started by input, not resumed: it holds no record, the records of other runs are ended
     // and freed at once, and the run goes on without its deleted layer.
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_call name="transition"/><t_log id="after"/><t_wait id="w" n="1"/><t_log id="b"/></action_list>
         <action_list name="other"><t_wait id="o" n="100"/></action_list></l>)");
     ActionList::Execute(screen->GetActionList("other"), screen, nullptr);
@@ -387,8 +376,8 @@ TEST_F(Transition, AFreshRunGoesOnDetachedAndMayWaitAgain)
 
 TEST_F(ActionTest, ARunWhoseLayerIsRemovedAloneGoesOnDetached)
 {
-    TestLayer* const below = PushScreen("below", "<l/>");
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const below = PushScreen<TestLayer>("below", "<l/>");
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_wait id="w" n="1"/><t_call name="acting"/>
         <t_if value="1"><t_wait id="inner" n="1"/><t_log id="b"/></t_if><t_fork id="f" n="1"/>
         <t_log id="c"/></action_list></l>)");
@@ -408,7 +397,7 @@ TEST_F(ActionTest, ARunWhoseLayerIsRemovedAloneGoesOnDetached)
 
 TEST_F(ActionTest, RecordsOfARemovedLayerAreTerminatedWithoutIt)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_if value="1"><t_wait id="inner" n="100"/></t_if></action_list></l>)");
     Layer* seen = reinterpret_cast<Layer*>(1);
     Probes::hooks["seen"] = [&](Layer* layer, Sprite*) { seen = layer; };
@@ -450,7 +439,7 @@ TEST_F(ActionTest, AListThatReachesItselfEndsAtTheDepthBound)
     for (char const* how : {"run_action_list", "queue_action_list"})
     {
         Probes::trace.clear();
-        TestLayer* const screen = PushScreen("screen", std::string(R"(<l><action_list name="self">
+        TestLayer* const screen = PushScreen<TestLayer>("screen", std::string(R"(<l><action_list name="self">
             <t_log id="in"/><)") + how + R"( action_list="self"/><t_log id="out"/></action_list></l>)");
         ActionList::Execute(screen->GetActionList("self"), screen, nullptr);
         std::size_t ins = 0, outs = 0;
@@ -466,7 +455,7 @@ TEST_F(ActionTest, ARunThatStartsTwoCopiesOfItselfEndsAtTheJumpBound)
 {
     int calls = 0;
     Probes::hooks["count"] = [&](Layer*, Sprite*) { ++calls; };
-    TestLayer* const screen = PushScreen("screen", R"(<l><action_list name="self"><t_call name="count"/>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l><action_list name="self"><t_call name="count"/>
         <queue_action_list action_list="self"/><queue_action_list action_list="self"/></action_list></l>)");
     ActionList::Execute(screen->GetActionList("self"), screen, nullptr);
     EXPECT_LE(calls, int(ActionList::kMaxJumps));
@@ -475,7 +464,7 @@ TEST_F(ActionTest, ARunThatStartsTwoCopiesOfItselfEndsAtTheJumpBound)
 
 TEST_F(ActionTest, AListThatQueuesTwoCopiesOfItselfEachTickStopsAtTheRecordBound)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l><action_list name="self"><t_wait id="w" n="1"/>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l><action_list name="self"><t_wait id="w" n="1"/>
         <queue_action_list action_list="self"/><queue_action_list action_list="self"/></action_list></l>)");
     Probes::hooks.clear();
     ActionList::Execute(screen->GetActionList("self"), screen, nullptr);

@@ -249,6 +249,17 @@ inline SharedPtr<ActionList> ParseList(std::string const& xml, bool addStartEnd 
     return list;
 }
 
+// A layer pushed on the stack, its logic elements (the action lists) loaded from the text.
+template <typename L = Layer> L* PushScreen(std::string const& name, std::string const& logic)
+{
+    L* const layer = new L(name);
+    Layer::AddLayer(layer);
+    XmlNode const* const root = ParseXml(logic);
+    layer->LoadXmlSubNodes(root, name.c_str());
+    XmlNode::CloseDocument(root);
+    return layer;
+}
+
 class ActionTest : public ::testing::Test
 {
 protected:

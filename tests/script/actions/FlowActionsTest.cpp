@@ -135,14 +135,9 @@ TEST_F(FlowActions, DelayAmountsSaturate)
 
 TEST_F(FlowActions, QueueActionListRunsItsListAtOnceAndTheRunGoesOnByItself)
 {
-    TestLayer* const screen = new TestLayer("screen");
-    Layer::AddLayer(screen);
-    XmlNode const* const root = test::ParseXml(R"(<l>
+    Layer* const screen = test::PushScreen("screen", R"(<l>
         <action_list name="main"><queue_action_list action_list="sub"/><t_log id="m"/></action_list>
         <action_list name="sub"><t_log id="s"/><delay amount="1"/><t_log id="t"/></action_list></l>)");
-    for (XmlNode const* child = root->begin(); child; child = child->GetNextSibling())
-        screen->LoadXmlNode(child, "screen");
-    XmlNode::CloseDocument(root);
     EXPECT_EQ(1, ActionList::Execute(screen->GetActionList("main"), screen, nullptr));
     EXPECT_EQ("0:s 0:m", Probes::Trace()); // before the calling action returned
     At(1500);
