@@ -86,9 +86,7 @@ private:
 class CountingProbe : public Action
 {
 public:
-    explicit CountingProbe(XmlNode const* node) : m_id(Attr(node, "id")), m_n(IntAttr(node, "n"))
-    {
-    }
+    explicit CountingProbe(XmlNode const* node) : m_id(Attr(node, "id")), m_n(IntAttr(node, "n")) {}
     void Terminate(Layer*, Sprite*, void** data) override
     {
         Probes::trace.push_back("T:" + m_id);

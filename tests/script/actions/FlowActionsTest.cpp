@@ -98,15 +98,15 @@ TEST_F(FlowActions, DelayOnASpriteClockKeepsThatClockForTheWholeWait)
     auto* const sprite = new TestSprite(Clock::Get("sprite"));
     sprite->SetName("s");
     layer->AddSprite(sprite);
-    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite="s"/><t_log id="a"/></l>)"),
-                        layer, nullptr);
+    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite="s"/><t_log id="a"/></l>)"), layer,
+                        nullptr);
     // A sprite attribute that names nothing does not wait; an empty one is the acting sprite.
     ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite="missing"/><t_log id="b"/></l>)"),
                         layer, nullptr);
-    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite=""/><t_log id="c"/></l>)"),
-                        layer, nullptr);
+    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite=""/><t_log id="c"/></l>)"), layer,
+                        nullptr);
     EXPECT_EQ("0:b 0:c", Probes::Trace()); // no acting sprite here
-    At(2000); // one second on the sprite's clock
+    At(2000);                              // one second on the sprite's clock
     Clock::Get("sprite")->Pause();
     At(5000);
     Clock::Get("sprite")->Resume(false);
@@ -196,19 +196,19 @@ TEST_F(FlowActions, UtilitiesRunActionListLooksUpInOneContextAndRunsInAnother)
     TestLayer* const screen = new TestLayer("screen");
     Layer::AddLayer(screen);
     below->SetActionList("l", ParseList(R"(<l><t_log id="ran"/></l>)"));
-    EXPECT_TRUE(Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, nullptr,
-                                         nullptr));
+    EXPECT_TRUE(
+        Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, nullptr, nullptr));
     EXPECT_EQ("0:ran/nolayer", Probes::Trace());
-    EXPECT_TRUE(Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, below,
-                                         nullptr));
+    EXPECT_TRUE(
+        Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, below, nullptr));
     EXPECT_EQ("0:ran/nolayer 0:ran", Probes::Trace());
-    EXPECT_FALSE(Utilities::RunActionList(TargetActionList("", false), screen, nullptr, screen,
-                                          nullptr));
+    EXPECT_FALSE(
+        Utilities::RunActionList(TargetActionList("", false), screen, nullptr, screen, nullptr));
     EXPECT_FALSE(Utilities::RunActionList(TargetActionList("missing", false), screen, nullptr,
                                           screen, nullptr));
     // Without a current layer a plain name searches no stack layer.
-    EXPECT_FALSE(Utilities::RunActionList(TargetActionList("l", false), nullptr, nullptr, screen,
-                                          nullptr));
+    EXPECT_FALSE(
+        Utilities::RunActionList(TargetActionList("l", false), nullptr, nullptr, screen, nullptr));
     EXPECT_EQ(2u, Probes::trace.size());
 }
 
