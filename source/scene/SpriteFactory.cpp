@@ -3,7 +3,9 @@
 #include "core/XmlNode.h"
 #include "scene/Sprite.h"
 #include "scene/sprites/Background.h"
+#include "scene/sprites/Button.h"
 #include "scene/sprites/Static.h"
+#include "scene/sprites/String.h"
 
 #include <cstring>
 #include <map>
@@ -61,12 +63,14 @@ void RegisterSpriteClasses()
     // Each sprite type supplies its factory here when it is built.
     sprites::Background::s_classID =
         Sprite::RegisterSpriteClass("background", &sprites::Background::MakeBackground);
-    Sprite::RegisterSpriteClass("button", nullptr);
+    sprites::Button::s_classID =
+        Sprite::RegisterSpriteClass("button", &sprites::Button::MakeButton);
     Sprite::RegisterSpriteClass("flipbook", nullptr);
     Sprite::RegisterSpriteClass("marker", nullptr);
     sprites::Static::s_classID =
         Sprite::RegisterSpriteClass("static", &sprites::Static::MakeStatic);
-    Sprite::RegisterSpriteClass("string", nullptr);
+    sprites::String::s_classID =
+        Sprite::RegisterSpriteClass("string", &sprites::String::MakeString);
 }
 
 } // namespace quorl
