@@ -173,9 +173,9 @@ TEST_F(ButtonDraw, TheFourStateImagesAreDrawn)
         bool selected;
         Rgb color;
     } const cases[] = {
-        {Button::kUp, false, kRed},      {Button::kDown, false, kGreen},
-        {Button::kOver, false, kBlue},   {Button::kDisable, false, kWhite},
-        {Button::kUp, true, kGreen},     {Button::kDisable, true, kGreen},
+        {Button::kUp, false, kRed},    {Button::kDown, false, kGreen},
+        {Button::kOver, false, kBlue}, {Button::kDisable, false, kWhite},
+        {Button::kUp, true, kGreen},   {Button::kDisable, true, kGreen},
         {Button::kOver, true, kGreen},
     };
     for (Case const& c : cases)

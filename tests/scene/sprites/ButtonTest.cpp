@@ -95,9 +95,8 @@ TEST_F(ButtonSprite, StateTable)
             b->SetOver(c.over);
             b->SetSelected(c.selected);
             b->UpdateMouseState();
-            std::string const what = std::string(mode) + " enabled " +
-                                     std::to_string(c.enabled) + " pressed " +
-                                     std::to_string(c.pressed) + " over " +
+            std::string const what = std::string(mode) + " enabled " + std::to_string(c.enabled) +
+                                     " pressed " + std::to_string(c.pressed) + " over " +
                                      std::to_string(c.over) + " selected " +
                                      std::to_string(c.selected);
             EXPECT_EQ(c.state, b->GetState()) << what;
@@ -112,9 +111,10 @@ TEST_F(ButtonSprite, StateTable)
 TEST_F(ButtonSprite, ImagesDrawnRelativeToTheCentreOfAllPresentImages)
 {
     // Up 10 × 10 at (50, 40) and over 20 × 10 at (70, 40): the bounds span both.
-    std::unique_ptr<Button> b = Make("<button><up right=\"11\" bottom=\"11\" x=\"50\" y=\"40\"/>"
-                                     "<over right=\"21\" bottom=\"11\" x=\"70\" y=\"40\"/></button>",
-                                     &m_layer);
+    std::unique_ptr<Button> b =
+        Make("<button><up right=\"11\" bottom=\"11\" x=\"50\" y=\"40\"/>"
+             "<over right=\"21\" bottom=\"11\" x=\"70\" y=\"40\"/></button>",
+             &m_layer);
     EXPECT_EQ(QuorlRect<int>(45, 80, 35, 45), b->GetBounds());
     EXPECT_EQ(QuorlPoint<float>(62.5f, 40.0f), b->GetCenter());
     EXPECT_EQ(QuorlPoint<float>(-12.5f, 0.0f), b->GetImage(Button::kUp).offset);
@@ -144,14 +144,13 @@ TEST_F(ButtonSprite, ElementsGoodAndBad)
         // Up spans 9 texels about x 5: 0 … 9; no bottom, so no height.
         {"only up: every state shows it", "<button><up left=\"7\" right=\"17\" x=\"5\"/></button>",
          QuorlRect<int>(0, 9, 0, 0), 1, 7, 7, 7, 7},
-        {"no child: an empty up at (0, 0)", "<button/>", QuorlRect<int>(0, 0, 0, 0), 1, 0, 0, 0,
-         0},
+        {"no child: an empty up at (0, 0)", "<button/>", QuorlRect<int>(0, 0, 0, 0), 1, 0, 0, 0, 0},
         {"a child twice: the first is read",
          "<button><down left=\"1\"/><up left=\"2\"/><down left=\"3\"/></button>",
          QuorlRect<int>(0, 0, 0, 0), 1, 2, 1, 2, 2},
         {"a child nested in another is not a state image",
-         "<button><up left=\"4\"><over left=\"9\"/></up></button>", QuorlRect<int>(0, 0, 0, 0),
-         1, 4, 4, 4, 4},
+         "<button><up left=\"4\"><over left=\"9\"/></up></button>", QuorlRect<int>(0, 0, 0, 0), 1,
+         4, 4, 4, 4},
         {"children of other names are ignored", "<button><Up left=\"5\"/><hover/></button>",
          QuorlRect<int>(0, 0, 0, 0), 1, 0, 0, 0, 0},
         {"a missing image file", "<button><up image=\"none\" right=\"9\" x=\"5\"/></button>",
@@ -161,12 +160,12 @@ TEST_F(ButtonSprite, ElementsGoodAndBad)
          QuorlRect<int>(1, 9, 0, 0), 1, 0, 0, 0, 0},
         {"pixel mode with only up: four masks", "<button click_mode=\"pixel\"><up/></button>",
          QuorlRect<int>(0, 0, 0, 0), 4, 0, 0, 0, 0},
-        {"updown: two masks", "<button click_mode=\"updown\"/>", QuorlRect<int>(0, 0, 0, 0), 2,
+        {"updown: two masks", "<button click_mode=\"updown\"/>", QuorlRect<int>(0, 0, 0, 0), 2, 0,
+         0, 0, 0},
+        {"bounds mode: no mask", "<button click_mode=\"bounds\"/>", QuorlRect<int>(0, 0, 0, 0), 0,
          0, 0, 0, 0},
-        {"bounds mode: no mask", "<button click_mode=\"bounds\"/>", QuorlRect<int>(0, 0, 0, 0),
-         0, 0, 0, 0, 0},
-        {"none: no mask", "<button click_mode=\"none\"/>", QuorlRect<int>(0, 0, 0, 0), 0, 0, 0,
-         0, 0},
+        {"none: no mask", "<button click_mode=\"none\"/>", QuorlRect<int>(0, 0, 0, 0), 0, 0, 0, 0,
+         0},
         {"flipbook modes: no mask", "<button click_mode=\"firstlast\"/>",
          QuorlRect<int>(0, 0, 0, 0), 0, 0, 0, 0, 0},
         {"an unknown mode is onion", "<button click_mode=\"Pixel\"/>", QuorlRect<int>(0, 0, 0, 0),
@@ -234,6 +233,9 @@ TEST_F(ButtonSprite, CopyTakesTheImagesAndPicksItsStateFromItsOwnFlags)
     EXPECT_EQ(200, Drawn(c));
 }
 
+// The marker's flag propagation to a real button (enabled, selected, over clearing pressed,
+// pressed through SetMouseDown) joins here with sprites::Marker.
+
 // --- The click ------------------------------------------------------------------------------
 
 namespace
@@ -248,8 +250,7 @@ protected:
     {
         ButtonSprite::SetUp();
         m_folders.WriteResource("waves/left.wav", test::SideWaveBytes(test::Side::kLeft, 44100));
-        m_folders.WriteResource("waves/right.wav",
-                                test::SideWaveBytes(test::Side::kRight, 44100));
+        m_folders.WriteResource("waves/right.wav", test::SideWaveBytes(test::Side::kRight, 44100));
         Audio::SetOpenOutput(&snd::OpenLoopback);
         Audio::Init();
         ASSERT_TRUE(Audio::IsInitialized());
@@ -316,28 +317,32 @@ TEST_F(ButtonClick, ClickTable)
     } const cases[] = {
         {"the default click without an own one", "default", click, {0, 1}},
         {"nothing set: silence", "", click, {0, 0}},
-        {"the own click instead of the default", "default",
+        {"the own click instead of the default",
+         "default",
          [&](Button& b)
          {
              b.SetOwnClickSound("own");
              click(b);
          },
          {1, 0}},
-        {"the own click without a default", "",
+        {"the own click without a default",
+         "",
          [&](Button& b)
          {
              b.SetOwnClickSound("own");
              click(b);
          },
          {1, 0}},
-        {"an own click with an empty name is silent, a default set or not", "default",
+        {"an own click with an empty name is silent, a default set or not",
+         "default",
          [&](Button& b)
          {
              b.SetOwnClickSound("");
              click(b);
          },
          {0, 0}},
-        {"back to the default", "default",
+        {"back to the default",
+         "default",
          [&](Button& b)
          {
              b.SetOwnClickSound("own");
@@ -345,7 +350,8 @@ TEST_F(ButtonClick, ClickTable)
              click(b);
          },
          {0, 1}},
-        {"a press never plays", "default",
+        {"a press never plays",
+         "default",
          [](Button& b)
          {
              b.SetOver(true);
@@ -353,14 +359,16 @@ TEST_F(ButtonClick, ClickTable)
              b.SetMouseDown(true, nullptr);
          },
          {0, 0}},
-        {"a release outside (down to up) plays too", "default",
+        {"a release outside (down to up) plays too",
+         "default",
          [](Button& b)
          {
              b.SetMouseDown(true, nullptr);
              b.SetMouseDown(false, nullptr);
          },
          {0, 1}},
-        {"a disabled button pressed and released is silent", "default",
+        {"a disabled button pressed and released is silent",
+         "default",
          [&](Button& b)
          {
              b.SetOwnClickSound("own");
@@ -369,7 +377,8 @@ TEST_F(ButtonClick, ClickTable)
              click(b);
          },
          {0, 0}},
-        {"disabled while pressed, released, enabled again: silent", "default",
+        {"disabled while pressed, released, enabled again: silent",
+         "default",
          [](Button& b)
          {
              b.SetMouseDown(true, nullptr);
@@ -380,7 +389,8 @@ TEST_F(ButtonClick, ClickTable)
              b.UpdateMouseState();
          },
          {0, 0}},
-        {"moving over and out does not play", "default",
+        {"moving over and out does not play",
+         "default",
          [](Button& b)
          {
              b.SetOver(true);

@@ -190,8 +190,8 @@ TEST_F(StringDraw, HorizontalAlignmentByTheFirstLowercaseLetter)
 
 TEST_F(StringDraw, VerticalAlignment)
 {
-    for (auto [attribute, vAlign] : {std::pair{"vAlign=\"bottom\"", 2}, {"vAlign=\"top\"", 0},
-                                     {"vAlign=\"Bottom\"", 1}})
+    for (auto [attribute, vAlign] :
+         {std::pair{"vAlign=\"bottom\"", 2}, {"vAlign=\"top\"", 0}, {"vAlign=\"Bottom\"", 1}})
     {
         Push(attribute);
         DrawFrame();

@@ -74,7 +74,8 @@ protected:
     SharedPtr<Font> m_font;
 };
 
-constexpr char const* kBox = "<string key=\"k\" left=\"10\" right=\"110\" top=\"20\" bottom=\"40\"/>";
+constexpr char const* kBox =
+    "<string key=\"k\" left=\"10\" right=\"110\" top=\"20\" bottom=\"40\"/>";
 
 } // namespace
 
@@ -137,8 +138,8 @@ TEST_F(StringSprite, HitAnywhereInItsBoxUnlessClickModeNone)
     EXPECT_TRUE(s->HitTest(QuorlPoint<int>(9, 19)));
     EXPECT_TRUE(s->HitTest(QuorlPoint<int>(108, 38)));
     EXPECT_FALSE(s->HitTest(QuorlPoint<int>(109, 30)));
-    std::unique_ptr<String> none = Make(
-        "<string key=\"k\" left=\"10\" right=\"110\" top=\"20\" bottom=\"40\" click_mode=\"none\"/>");
+    std::unique_ptr<String> none = Make("<string key=\"k\" left=\"10\" right=\"110\" top=\"20\" "
+                                        "bottom=\"40\" click_mode=\"none\"/>");
     EXPECT_FALSE(none->HitTest(QuorlPoint<int>(59, 29)));
 }
 
@@ -255,15 +256,14 @@ TEST_F(StringSprite, TypingIntoAnEmptyFocusedField)
         wchar_t const* shown;
         bool inverted;
     } const steps[] = {
-        {L' ', L"abc", true},  // a leading space is ignored
-        {L'\t', L"abc", true}, // and so is a tab
-        {L'a', L"a", false},   // the key text disappears
-        {L' ', L"a ", false},  // a space after a letter is kept
-        {L'b', L"a b", false},
-        {8, L"a ", false},     // backspace
-        {127, L"a", false},    // delete
-        {8, L"abc", true},     // empty again: the key text returns inverted
-        {8, L"abc", true},     // nothing left to take
+        {L' ', L"abc", true},                     // a leading space is ignored
+        {L'\t', L"abc", true},                    // and so is a tab
+        {L'a', L"a", false},                      // the key text disappears
+        {L' ', L"a ", false},                     // a space after a letter is kept
+        {L'b', L"a b", false}, {8, L"a ", false}, // backspace
+        {127, L"a", false},                       // delete
+        {8, L"abc", true},                        // empty again: the key text returns inverted
+        {8, L"abc", true},                        // nothing left to take
         {127, L"abc", true},
     };
     for (Step const& step : steps)
@@ -286,8 +286,7 @@ TEST_F(StringSprite, PartTypingTable)
         wchar_t key;
         wchar_t const* suffix;
         bool showText;
-    } const steps[] = {
-        {L'a', L"a", false}, {L'b', L"ab", false}, {8, L"a", false}, {8, L"", true}};
+    } const steps[] = {{L'a', L"a", false}, {L'b', L"ab", false}, {8, L"a", false}, {8, L"", true}};
     for (Step const& step : steps)
     {
         s->PressKey(step.key);
@@ -366,10 +365,10 @@ TEST_F(StringSprite, MatchesLetterAndLetterValue)
         {"abca", 0, 0, true, L'a'},
         {"abca", 0, 1, false, L'a'},
         {"abca", 1, 1, true, L'b'},
-        {"abca", 0, 4, false, L'a'},          // beyond the text
+        {"abca", 0, 4, false, L'a'},           // beyond the text
         {"abca", 0, 0xFFFFFFFFu, false, L'a'}, // the unsigned −1
-        {"abca", -1, 0, false, 0},            // no letter selected
-        {"abca", 4, 0, false, 0},             // an index beyond the text selects nothing
+        {"abca", -1, 0, false, 0},             // no letter selected
+        {"abca", 4, 0, false, 0},              // an index beyond the text selects nothing
         {"abca", -7, 0, false, 0},
         {"", 0, 0, false, 0}, // no key
         {"absent", 0, 0, false, 0},
@@ -379,8 +378,8 @@ TEST_F(StringSprite, MatchesLetterAndLetterValue)
         std::unique_ptr<String> s = Make(kBox);
         s->SetKey(c.key);
         s->SetSelectedLetterIndex(c.selected);
-        EXPECT_EQ(c.matches, s->MatchesLetter(c.index)) << c.key << " " << c.selected << " "
-                                                        << c.index;
+        EXPECT_EQ(c.matches, s->MatchesLetter(c.index))
+            << c.key << " " << c.selected << " " << c.index;
         EXPECT_EQ(c.value, s->GetLetterValue()) << c.key << " " << c.selected;
     }
 }
@@ -475,7 +474,8 @@ TEST_F(StringSprite, RendersOnlyWhenTextFontOptionsOrBoxChange)
         {"text", [&] { s->SetSuffix(std::wstring(L"!")); }},
         {"table text", [&] { (*StringTable::GetInstance())["k"].text = L"xyz"; }},
         {"selected letter", [&] { s->SetSelectedLetterIndex(0); }},
-        {"font", [&] { (*StringTable::GetInstance())["k"].font = Font::Get("DejaVuSans.ttf", 12); }},
+        {"font",
+         [&] { (*StringTable::GetInstance())["k"].font = Font::Get("DejaVuSans.ttf", 12); }},
         {"options", [&] { s->SetFontOptions(Font::kUnderline); }},
         {"box", [&] { s->SetBounds(QuorlRect<int>(0, 50, 0, 30), 0); }},
     };
@@ -530,13 +530,13 @@ TEST_F(StringSprite, BoxesTheRegionsCannotTakeDrawNothingAndAllocateNothing)
         bool draws;
     } const cases[] = {
         {"right=\"100\" bottom=\"20\"", true},
-        {"left=\"10\" top=\"5\"", false},                // right and bottom absent
-        {"right=\"100\"", false},                        // bottom absent
-        {"bottom=\"100\"", false},                       // right absent
+        {"left=\"10\" top=\"5\"", false},                   // right and bottom absent
+        {"right=\"100\"", false},                           // bottom absent
+        {"bottom=\"100\"", false},                          // right absent
         {"left=\"100\" right=\"10\" bottom=\"20\"", false}, // inverted
-        {"right=\"1\" bottom=\"20\"", false},            // 0 units wide
-        {"right=\"2\" bottom=\"2\"", true},              // 1 × 1
-        {"right=\"1024\" bottom=\"1024\"", true},        // 1023 × 1023, the largest region
+        {"right=\"1\" bottom=\"20\"", false},               // 0 units wide
+        {"right=\"2\" bottom=\"2\"", true},                 // 1 × 1
+        {"right=\"1024\" bottom=\"1024\"", true},           // 1023 × 1023, the largest region
         {"right=\"1025\" bottom=\"20\"", false},
         {"right=\"20\" bottom=\"1025\"", false},
         {"left=\"-2147483648\" right=\"2147483647\" bottom=\"20\"", false},
