@@ -9,6 +9,7 @@
 #include "core/Wave.h"
 #include "core/XmlNode.h"
 #include "scene/Layer.h"
+#include "scene/SceneTestSupport.h"
 #include "scene/SpriteFactory.h"
 #include "support/XmlText.h"
 
@@ -55,11 +56,23 @@ int Drawn(Button& button)
     return data.sourceRect.left;
 }
 
-class ButtonSprite : public ::testing::Test
+class ButtonSprite : public test::SceneTest
 {
 protected:
-    void SetUp() override { RegisterSpriteClasses(); }
-    Layer m_layer{"L"};
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        RegisterSpriteClasses();
+    }
+    // The layer goes before the clocks it took.
+    void TearDown() override
+    {
+        m_owner.reset();
+        SceneTest::TearDown();
+    }
+
+    std::unique_ptr<Layer> m_owner = std::make_unique<Layer>("L");
+    Layer& m_layer = *m_owner;
 };
 
 } // namespace
@@ -267,6 +280,7 @@ protected:
         Audio::Shutdown();
         Audio::SetOpenOutput(nullptr);
         Button::s_defaultClick.clear();
+        ButtonSprite::TearDown();
     }
 
     // Whether each wave started since the last call: each play takes a new channel.
