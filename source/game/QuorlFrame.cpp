@@ -72,12 +72,8 @@ void Quorl::Tick()
     Audio::Tick();
     // The gesture timing steps here once the gesture engine exists.
     Layer::Tick();
-<<<<<<< HEAD
     Cursor::GetInstance()->Tick();
-=======
-    // Cursor::Tick joins here with the game cursor.
     ActionList::Continue();
->>>>>>> i14
 }
 
 void Quorl::Render()
@@ -177,14 +173,9 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
-<<<<<<< HEAD
-    // ActionList::TerminateAll joins here, before the cursor.
-    Cursor::Shutdown();
-=======
     // Gesture::ClearAllListeners joins here with the gesture engine.
     ActionList::TerminateAll();
-    // Cursor::Shutdown joins here with the game cursor.
->>>>>>> i14
+    Cursor::Shutdown();
     Layer::Shutdown();
     // InventoryDisplay::Shutdown joins here, before the particle templates go.
     ParticleSys::Shutdown();
