@@ -1,0 +1,178 @@
+// Helpers of the screen and resource-layer tests: two test actions that write a journal or
+// call a hook, a sprite type whose elements cost fake raw time, and a fixture with a temporary
+// resources folder that writes a layer's enciphered files and checks that every document it
+// opened was closed again.
+//   note id=    appends "id@layer" ("id@-" without a layer; "+sprite" with an acting sprite)
+//   hook name=  calls the hook the test stored under that name (with the run's layer)
+//   t_sprite cost=   a sprite element that advances the fake clock by cost ms
+#pragma once
+
+#include "../scene/SceneTestSupport.h"
+#include "core/XmlNode.h"
+#include "game/ElementVocabulary.h"
+#include "game/Registration.h"
+#include "scene/Layer.h"
+#include "script/Action.h"
+#include "script/ActionList.h"
+#include "support/FakeTime.h"
+#include "support/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quorl::test
+{
+
+struct ScreenJournal
+{
+    static inline std::vector<std::string> notes;
+    static inline std::map<std::string, std::function<void(Layer*)>> hooks;
+    static inline FakeTime* time = nullptr;
+
+    static std::string Text()
+    {
+        std::string text;
+        for (std::string const& note : notes)
+            text += (text.empty() ? "" : " ") + note;
+        return text;
+    }
+};
+
+class NoteAction : public Action
+{
+public:
+    explicit NoteAction(XmlNode const* node) { node->GetAttribute("id", m_id); }
+    int Execute(Layer* layer, Sprite* sprite, void**) override
+    {
+        ScreenJournal::notes.push_back(m_id + "@" + (layer ? layer->GetName() : "-") +
+                                       (sprite ? "+sprite" : ""));
+        return kNext;
+    }
+    void Terminate(Layer*, Sprite*, void**) override {}
+
+private:
+    std::string m_id;
+};
+
+class HookAction : public Action
+{
+public:
+    explicit HookAction(XmlNode const* node) { node->GetAttribute("name", m_name); }
+    int Execute(Layer* layer, Sprite*, void**) override
+    {
+        auto const it = ScreenJournal::hooks.find(m_name);
+        if (it != ScreenJournal::hooks.end())
+        {
+            auto const hook = it->second; // the hook may replace itself
+            hook(layer);
+        }
+        return kNext;
+    }
+    void Terminate(Layer*, Sprite*, void**) override {}
+
+private:
+    std::string m_name;
+};
+
+template <typename T> Action* MakeTestAction(XmlNode const* node)
+{
+    return new T(node);
+}
+
+inline Sprite* MakeCostlySprite(Layer*, char const*, XmlNode const* node, Clock const* clock)
+{
+    unsigned cost = 0;
+    node->GetAttribute("cost", cost, 0u);
+    if (ScreenJournal::time)
+        ScreenJournal::time->Advance(cost);
+    std::string name;
+    node->GetAttribute("name", name);
+    TestSprite* const sprite = new TestSprite(clock);
+    sprite->SetName(name);
+    return sprite;
+}
+
+// An element registered in a vocabulary for one scope.
+template <typename Owner> class ScopedElement
+{
+public:
+    using Vocabulary = ElementVocabulary<Owner>;
+    ScopedElement(Vocabulary& vocabulary, char const* tag, typename Vocabulary::Handler handler)
+        : m_vocabulary(vocabulary), m_tag(tag)
+    {
+        m_vocabulary.Register(tag, handler);
+    }
+    ~ScopedElement() { m_vocabulary.Register(m_tag, nullptr); }
+    ScopedElement(ScopedElement const&) = delete;
+    ScopedElement& operator=(ScopedElement const&) = delete;
+
+private:
+    Vocabulary& m_vocabulary;
+    char const* m_tag;
+};
+
+class ScreenFixture : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        RegisterAll();
+        Action::RegisterActionClass("note", &MakeTestAction<NoteAction>);
+        Action::RegisterActionClass("hook", &MakeTestAction<HookAction>);
+        Sprite::RegisterSpriteClass("t_sprite", &MakeCostlySprite);
+        ScreenJournal::notes.clear();
+        ScreenJournal::hooks.clear();
+        ScreenJournal::time = &m_time;
+        m_openFiles = XmlNode::GetNumOpenFiles();
+        m_arena = XmlNode::GetAllocPosition();
+    }
+    void TearDown() override
+    {
+        ActionList::TerminateAll();
+        SceneTest::TearDown();
+        ScreenJournal::hooks.clear();
+        ScreenJournal::time = nullptr;
+        EXPECT_EQ(0u, ActionList::GetNumLiveRecords()) << "action records left behind";
+    }
+
+    // The layer's sprite file and logic file in its own folder, enciphered; an empty text
+    // writes no file.
+    void WriteLayer(std::string const& name, std::string const& qrl, std::string const& xml)
+    {
+        if (!qrl.empty())
+            m_folders.WriteEncipheredResource(name + "/" + name + ".qrl", qrl);
+        if (!xml.empty())
+            m_folders.WriteEncipheredResource(name + "/" + name + ".xml", xml);
+    }
+
+    // The names of the stack's layers, bottom first.
+    static std::vector<std::string> StackNames()
+    {
+        std::vector<std::string> names;
+        for (Layer const* layer : Layer::s_layers)
+            names.push_back(layer->GetName());
+        return names;
+    }
+
+    ::testing::AssertionResult DocumentsBalanced() const
+    {
+        if (XmlNode::GetNumOpenFiles() != m_openFiles)
+            return ::testing::AssertionFailure()
+                   << XmlNode::GetNumOpenFiles() << " documents open, expected " << m_openFiles;
+        if (XmlNode::GetAllocPosition() != m_arena)
+            return ::testing::AssertionFailure() << "the arena did not fall back to its mark";
+        return ::testing::AssertionSuccess();
+    }
+
+    TempFolders m_folders;
+    FakeTime m_time;
+    unsigned m_openFiles = 0;
+    std::uint32_t m_arena = 0;
+};
+
+} // namespace quorl::test
