@@ -227,8 +227,8 @@ TEST_F(ScreenTest, StartActionsAtOnceSeeTheSystemTimeBroughtUpToDate)
 {
     // The time when the start actions ran, at once and in stages.
     unsigned seen = 0;
-    ScreenJournal::hooks["time"] = [&](Layer*) { seen = Quorl::s_systemTime; };
-    WriteLayer("S", kSprites, "<screen><start_actions><hook name=\"time\"/></start_actions></screen>");
+    test::Probes::hooks["time"] = [&](Layer*, Sprite*) { seen = Quorl::s_systemTime; };
+    WriteLayer("S", kSprites, "<screen><start_actions><t_call name=\"time\"/></start_actions></screen>");
     m_time.Set(1000);
     Quorl::UpdateSystemTime(); // the first reading: 1
     m_time.Set(1500);
@@ -295,10 +295,10 @@ TEST_F(ScreenTest, TwoOverlappingStagedLoadsFinishInEitherOrder)
 {
     WriteLayer("Long", "<sprites>" + Repeat("<t_sprite cost=\"10\"/>", 6) + "</sprites>",
                "<screen><start_actions><note id=\"long\"/></start_actions>" +
-                   Repeat("<load_actions><hook name=\"cost\"/></load_actions>", 6) + "</screen>");
+                   Repeat("<load_actions><t_call name=\"cost\"/></load_actions>", 6) + "</screen>");
     WriteLayer("Short", "<sprites><t_sprite/></sprites>",
                "<screen><start_actions><note id=\"short\"/></start_actions></screen>");
-    ScreenJournal::hooks["cost"] = [](Layer*) { ScreenJournal::time->Advance(10); };
+    test::Probes::hooks["cost"] = [](Layer*, Sprite*) { ScreenJournal::time->Advance(10); };
     for (bool longFirst : {true, false})
     {
         SCOPED_TRACE(longFirst ? "the long one started first" : "the short one started first");
@@ -522,10 +522,10 @@ class StackReplaced : public ScreenTest, public ::testing::WithParamInterface<Re
 {
 };
 
-char const kReplaceInLoad[] = "<load_actions><hook name=\"replace\"/><note id=\"after\"/>"
+char const kReplaceInLoad[] = "<load_actions><t_call name=\"replace\"/><note id=\"after\"/>"
                               "</load_actions><start_actions><note id=\"S start\"/></start_actions>"
                               "<load_actions><note id=\"later load\"/></load_actions>";
-char const kReplaceInStart[] = "<start_actions><hook name=\"replace\"/><note id=\"after\"/>"
+char const kReplaceInStart[] = "<start_actions><t_call name=\"replace\"/><note id=\"after\"/>"
                                "</start_actions><load_actions><note id=\"load\"/></load_actions>";
 
 // The replaced screen's running list goes on detached (no layer); nothing more of its file
@@ -549,7 +549,7 @@ TEST_P(StackReplaced, TheLoadStopsAndTouchesNothing)
     WriteLayer("S", "<sprites>" + Repeat("<t_sprite/>", 3) + "</sprites>",
                std::string("<screen>") + c.logic + "<t_unknown/></screen>");
     WriteLayer("other", kOneSprite, kStartNote);
-    ScreenJournal::hooks["replace"] = [](Layer*) { Screen::SetScreen("other"); };
+    test::Probes::hooks["replace"] = [](Layer*, Sprite*) { Screen::SetScreen("other"); };
     Layer::AddLayer(new Layer("below"));
     switch (c.how)
     {
@@ -587,9 +587,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StackReplaced, ::testing::ValuesIn(kReplaceCases
 TEST_F(ScreenTest, LoadActionsThatSetTheirOwnScreenEndAtTheNestingBound)
 {
     WriteLayer("loop", kOneSprite,
-               "<screen><load_actions><note id=\"in\"/><hook name=\"again\"/></load_actions>"
+               "<screen><load_actions><note id=\"in\"/><t_call name=\"again\"/></load_actions>"
                "</screen>");
-    ScreenJournal::hooks["again"] = [](Layer*) { Screen::SetScreen("loop"); };
+    test::Probes::hooks["again"] = [](Layer*, Sprite*) { Screen::SetScreen("loop"); };
     EXPECT_TRUE(Screen::SetScreen("loop"));
     EXPECT_EQ(std::vector<std::string>{"loop"}, StackNames());
     // Every nesting level ran its load actions once, up to the engine's bound.

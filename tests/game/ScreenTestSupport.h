@@ -1,26 +1,24 @@
-// Helpers of the screen and resource-layer tests: two test actions that write a journal or
-// call a hook, a sprite type whose elements cost fake raw time, and a fixture with a temporary
-// resources folder that writes a layer's enciphered files and checks that every document it
-// opened was closed again.
-//   note id=    appends "id@layer" ("id@-" without a layer; "+sprite" with an acting sprite)
-//   hook name=  calls the hook the test stored under that name (with the run's layer)
+// Helpers of the screen and resource-layer tests: beside the action tests' probes (t_call
+// calls a hook of Probes::hooks), a test action that writes which layer it ran on, a sprite
+// type whose elements cost fake raw time, and a fixture with a temporary resources folder
+// that writes a layer's enciphered files and checks that every document it opened was
+// closed again.
+//   note id=         appends "id@layer" ("id@-" without a layer; "+sprite" with a sprite)
 //   t_sprite cost=   a sprite element that advances the fake clock by cost ms
 #pragma once
 
-#include "../scene/SceneTestSupport.h"
+#include "scene/SceneTestSupport.h"
 #include "core/XmlNode.h"
 #include "game/ElementVocabulary.h"
-#include "game/Registration.h"
 #include "scene/Layer.h"
 #include "script/Action.h"
 #include "script/ActionList.h"
+#include "script/ActionTestSupport.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +28,6 @@ namespace quorl::test
 struct ScreenJournal
 {
     static inline std::vector<std::string> notes;
-    static inline std::map<std::string, std::function<void(Layer*)>> hooks;
     static inline FakeTime* time = nullptr;
 
     static std::string Text()
@@ -56,26 +53,6 @@ public:
 
 private:
     std::string m_id;
-};
-
-class HookAction : public Action
-{
-public:
-    explicit HookAction(XmlNode const* node) { node->GetAttribute("name", m_name); }
-    int Execute(Layer* layer, Sprite*, void**) override
-    {
-        auto const it = ScreenJournal::hooks.find(m_name);
-        if (it != ScreenJournal::hooks.end())
-        {
-            auto const hook = it->second; // the hook may replace itself
-            hook(layer);
-        }
-        return kNext;
-    }
-    void Terminate(Layer*, Sprite*, void**) override {}
-
-private:
-    std::string m_name;
 };
 
 template <typename T> Action* MakeTestAction(XmlNode const* node)
@@ -121,12 +98,11 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        RegisterAll();
+        RegisterProbes();
         Action::RegisterActionClass("note", &MakeTestAction<NoteAction>);
-        Action::RegisterActionClass("hook", &MakeTestAction<HookAction>);
         Sprite::RegisterSpriteClass("t_sprite", &MakeCostlySprite);
         ScreenJournal::notes.clear();
-        ScreenJournal::hooks.clear();
+        Probes::hooks.clear();
         ScreenJournal::time = &m_time;
         m_openFiles = XmlNode::GetNumOpenFiles();
         m_arena = XmlNode::GetAllocPosition();
@@ -135,7 +111,7 @@ protected:
     {
         ActionList::TerminateAll();
         SceneTest::TearDown();
-        ScreenJournal::hooks.clear();
+        Probes::hooks.clear();
         ScreenJournal::time = nullptr;
         EXPECT_EQ(0u, ActionList::GetNumLiveRecords()) << "action records left behind";
     }
