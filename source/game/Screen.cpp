@@ -136,15 +136,6 @@ bool Screen::ContinueLoading()
             return true;
         m_loadingState = kReadingSprites;
         return false;
-    case kReadingSprites:
-    {
-        bool const finished = ContinueLoadingQrl(kLoadBudget);
-        if (!self)
-            return true;
-        if (finished)
-            m_loadingState = kSpritesRead;
-        return false;
-    }
     case kSpritesRead:
     {
         std::string const folder = GetName();
@@ -153,15 +144,18 @@ bool Screen::ContinueLoading()
         m_loadingState = kReadingLogic;
         return false;
     }
+    case kReadingSprites:
     case kReadingLogic:
     {
-        bool const finished = ContinueLoadingXml(kLoadBudget);
+        bool const sprites = m_loadingState == kReadingSprites;
+        bool const finished =
+            sprites ? ContinueLoadingQrl(kLoadBudget) : ContinueLoadingXml(kLoadBudget);
         if (!self)
             return true;
         if (finished)
         {
-            m_loadingState = kLogicRead;
-            // The solve progress is reset here once SolveState exists.
+            m_loadingState = sprites ? kSpritesRead : kLogicRead;
+            // After the logic file, the solve progress is reset here once SolveState exists.
         }
         return false;
     }

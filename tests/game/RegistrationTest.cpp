@@ -3,9 +3,9 @@
 
 #include "core/Audio.h"
 #include "core/Event.h"
+#include "core/EventQueue.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
-#include "core/EventQueue.h"
 #include "game/Profile.h"
 #include "game/ResourceLayer.h"
 #include "game/Screen.h"
@@ -142,8 +142,7 @@ TEST(Registration, ScreenAndResourceListenersServeTheirQueuedEvents)
 
     test::TempFolders folders;
     for (char const* name : {"room", "loading"})
-        folders.WriteEncipheredResource(std::string(name) + "/" + name + ".qrl",
-                                        "<sprites/>");
+        folders.WriteEncipheredResource(std::string(name) + "/" + name + ".qrl", "<sprites/>");
     folders.WriteEncipheredResource("res/res.xml", "<resources><action_list name=\"go\"/>"
                                                    "</resources>");
     LoadResourcesEvent::Queue(EventLoadResourcesArgListType("res"));

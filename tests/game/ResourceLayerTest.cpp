@@ -32,12 +32,14 @@ protected:
 
 TEST_F(ResourceLayerTest, TheSameNameLoadedTwiceIsFoundInTheNewerLayer)
 {
-    WriteLayer("res", "", "<resources><action_list name=\"a\"><note id=\"old\"/></action_list>"
-                          "<action_list name=\"only_old\"><note id=\"kept\"/></action_list>"
-                          "</resources>");
+    WriteLayer("res", "",
+               "<resources><action_list name=\"a\"><note id=\"old\"/></action_list>"
+               "<action_list name=\"only_old\"><note id=\"kept\"/></action_list>"
+               "</resources>");
     EXPECT_TRUE(ResourceLayer::LoadResources("res"));
-    WriteLayer("res", "", "<resources><action_list name=\"a\"><note id=\"new\"/></action_list>"
-                          "</resources>");
+    WriteLayer("res", "",
+               "<resources><action_list name=\"a\"><note id=\"new\"/></action_list>"
+               "</resources>");
     EXPECT_TRUE(ResourceLayer::LoadResources("res"));
     ASSERT_EQ(2u, Layer::s_resourceLayers.size());
     EXPECT_EQ("new@res", ListHolder("a"));
@@ -99,7 +101,8 @@ TEST_F(ResourceLayerTest, BothFilesAreOptional)
 TEST_F(ResourceLayerTest, VocabularyTakesElementsThatOthersRegister)
 {
     ResourceLayer::GetVocabulary().Register(
-        "t_data", [](ResourceLayer& layer, XmlNode const* node, char const* folder)
+        "t_data",
+        [](ResourceLayer& layer, XmlNode const* node, char const* folder)
         {
             std::string value;
             node->GetAttribute("value", value);
@@ -117,8 +120,9 @@ TEST_F(ResourceLayerTest, VocabularyTakesElementsThatOthersRegister)
 
 TEST_F(ResourceLayerTest, TheLoadResourcesEventLoadsAtOnce)
 {
-    WriteLayer("res", "", "<resources><action_list name=\"a\"><note id=\"a\"/></action_list>"
-                          "</resources>");
+    WriteLayer("res", "",
+               "<resources><action_list name=\"a\"><note id=\"a\"/></action_list>"
+               "</resources>");
     Event<EventLoadResourcesArgListType, SafeDispatcher>::Dispatch(
         EventLoadResourcesArgListType("res"));
     ASSERT_EQ(1u, Layer::s_resourceLayers.size());

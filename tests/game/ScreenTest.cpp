@@ -43,9 +43,8 @@ public:
     EventLog()
         : m_transition(TransitionEvent::AddListener([this](EventLayerTransitionArgListType const&)
                                                     { ++transitions; })),
-          m_destroying(DestroyingEvent::AddListener(
-              [this](EventDestroyingLayerArgListType const& e)
-              { destroyed.push_back(e.layer->GetName()); }))
+          m_destroying(DestroyingEvent::AddListener([this](EventDestroyingLayerArgListType const& e)
+                                                    { destroyed.push_back(e.layer->GetName()); }))
     {
     }
     ~EventLog()
@@ -124,8 +123,7 @@ ParseCase const kParseCases[] = {
      "<load_actions><note id=\"load 2\"/></load_actions>",
      "load 1@S load 2@S start@S"},
     {"start actions have the label end",
-     "<start_actions><note id=\"a\"/><goto label=\"end\"/><note id=\"b\"/></start_actions>",
-     "a@S"},
+     "<start_actions><note id=\"a\"/><goto label=\"end\"/><note id=\"b\"/></start_actions>", "a@S"},
     {"an if element hands its branch to the vocabulary",
      "<if flag=\"never\"><true><load_actions><note id=\"raised\"/></load_actions></true>"
      "<false><load_actions><note id=\"clear\"/></load_actions></false></if>",
@@ -217,8 +215,7 @@ TEST_F(ScreenTest, SolveElementsNestOnlyAsTheirHandlersAllow)
                "</screen>");
     ASSERT_TRUE(Screen::SetScreen("S"));
     EXPECT_EQ("item 3 state item 4 block item 5 item 5 item 4 top@S", ScreenJournal::Text());
-    EXPECT_EQ(Screen::kReadingLogic,
-              static_cast<Screen*>(Layer::GetTopLayer())->GetLoadingState());
+    EXPECT_EQ(Screen::kReadingLogic, static_cast<Screen*>(Layer::GetTopLayer())->GetLoadingState());
 }
 
 // --- Loading at once and in stages ---------------------------------------------------------
@@ -228,7 +225,8 @@ TEST_F(ScreenTest, StartActionsAtOnceSeeTheSystemTimeBroughtUpToDate)
     // The time when the start actions ran, at once and in stages.
     unsigned seen = 0;
     test::Probes::hooks["time"] = [&](Layer*, Sprite*) { seen = Quorl::s_systemTime; };
-    WriteLayer("S", kSprites, "<screen><start_actions><t_call name=\"time\"/></start_actions></screen>");
+    WriteLayer("S", kSprites,
+               "<screen><start_actions><t_call name=\"time\"/></start_actions></screen>");
     m_time.Set(1000);
     Quorl::UpdateSystemTime(); // the first reading: 1
     m_time.Set(1500);
@@ -268,12 +266,12 @@ TEST_F(ScreenTest, StagedLoadStepsThroughItsStatesOnTheBudget)
         char const* notes;
     };
     Step const steps[] = {
-        {false, Screen::kReadingSprites, 0, ""},  // the sprite file opens
-        {false, Screen::kReadingSprites, 2, ""},  // two sprites of 10 ms in 16 ms
-        {false, Screen::kSpritesRead, 3, ""},     // the last one
-        {false, Screen::kReadingLogic, 3, ""},    // the logic file opens
-        {false, Screen::kReadingLogic, 3, "cost cost"},   // start_actions and two of 10 ms
-        {false, Screen::kLogicRead, 3, "cost cost cost"}, // the last one: the file finished
+        {false, Screen::kReadingSprites, 0, ""},                 // the sprite file opens
+        {false, Screen::kReadingSprites, 2, ""},                 // two sprites of 10 ms in 16 ms
+        {false, Screen::kSpritesRead, 3, ""},                    // the last one
+        {false, Screen::kReadingLogic, 3, ""},                   // the logic file opens
+        {false, Screen::kReadingLogic, 3, "cost cost"},          // start_actions and two of 10 ms
+        {false, Screen::kLogicRead, 3, "cost cost cost"},        // the last one: the file finished
         {true, Screen::kLogicRead, 3, "cost cost cost start@S"}, // the start actions
     };
     for (std::size_t i = 0; i < std::size(steps); ++i)
@@ -474,8 +472,9 @@ TEST_F(ScreenTest, ReplacingALoadingScreenLeavesOneTopmostLayer)
 TEST_F(ScreenTest, LoadingScreenListResolvesWithoutGlobalPlainNames)
 {
     TargetActionList::s_allowDefaultGlobal = true; // must not make plain names global here
-    WriteLayer("res", "", "<resources><action_list name=\"go\"><note id=\"res\"/></action_list>"
-                          "</resources>");
+    WriteLayer("res", "",
+               "<resources><action_list name=\"go\"><note id=\"res\"/></action_list>"
+               "</resources>");
     WriteLayer("loading", kOneSprite,
                "<screen><action_list name=\"go\"><note id=\"loading\"/></action_list>"
                "<action_list name=\"own\"><note id=\"own\"/></action_list></screen>");
@@ -486,10 +485,10 @@ TEST_F(ScreenTest, LoadingScreenListResolvesWithoutGlobalPlainNames)
         char const* notes;
     };
     Case const cases[] = {
-        {"go", "res@-"},          // a plain name: the resource layers (and the game data)
-        {":go", "loading@-"},     // global: the new loading screen first
+        {"go", "res@-"},             // a plain name: the resource layers (and the game data)
+        {":go", "loading@-"},        // global: the new loading screen first
         {"loading:go", "loading@-"}, // that layer's own
-        {"own", ""},              // a plain name never searches the loading screen
+        {"own", ""},                 // a plain name never searches the loading screen
         {":own", "own@-"},
         {"res:own", ""},
         {"", ""},

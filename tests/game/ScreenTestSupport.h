@@ -7,13 +7,14 @@
 //   t_sprite cost=   a sprite element that advances the fake clock by cost ms
 #pragma once
 
-#include "scene/SceneTestSupport.h"
 #include "core/XmlNode.h"
 #include "game/ElementVocabulary.h"
 #include "scene/Layer.h"
+#include "scene/SceneTestSupport.h"
 #include "script/Action.h"
 #include "script/ActionList.h"
 #include "script/ActionTestSupport.h"
+#include "support/DocumentMark.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
 
@@ -104,8 +105,7 @@ protected:
         ScreenJournal::notes.clear();
         Probes::hooks.clear();
         ScreenJournal::time = &m_time;
-        m_openFiles = XmlNode::GetNumOpenFiles();
-        m_arena = XmlNode::GetAllocPosition();
+        m_documents.Reset();
     }
     void TearDown() override
     {
@@ -135,20 +135,11 @@ protected:
         return names;
     }
 
-    ::testing::AssertionResult DocumentsBalanced() const
-    {
-        if (XmlNode::GetNumOpenFiles() != m_openFiles)
-            return ::testing::AssertionFailure()
-                   << XmlNode::GetNumOpenFiles() << " documents open, expected " << m_openFiles;
-        if (XmlNode::GetAllocPosition() != m_arena)
-            return ::testing::AssertionFailure() << "the arena did not fall back to its mark";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult DocumentsBalanced() const { return m_documents.Balanced(); }
 
     TempFolders m_folders;
     FakeTime m_time;
-    unsigned m_openFiles = 0;
-    std::uint32_t m_arena = 0;
+    test::DocumentMark m_documents;
 };
 
 } // namespace quorl::test
