@@ -13,6 +13,7 @@
 // test can see that none is left behind.
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
 #include "game/Registration.h"
@@ -273,6 +274,7 @@ protected:
     {
         ActionList::TerminateAll();
         Layer::Shutdown();
+        Clock::Shutdown();
         EXPECT_EQ(0u, ActionList::GetNumLiveRecords()) << "records left behind";
         EXPECT_EQ(0, Probes::liveStates) << "probe states left behind";
         EXPECT_EQ(0u, actions::Delay::s_delayDataPool.Live()) << "delay records left behind";
