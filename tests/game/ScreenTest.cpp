@@ -597,6 +597,18 @@ TEST_F(ScreenTest, LoadActionsThatSetTheirOwnScreenEndAtTheNestingBound)
     EXPECT_TRUE(DocumentsBalanced());
 }
 
+TEST_F(ScreenTest, LoadAndStartActionsThatNeverEndAreEndedByTheJumpBound)
+{
+    WriteLayer("S", kOneSprite,
+               "<screen><load_actions><goto label=\"start\"/></load_actions>"
+               "<start_actions><goto label=\"start\"/></start_actions>"
+               "<load_actions><note id=\"after\"/></load_actions></screen>");
+    ASSERT_TRUE(Screen::SetScreen("S"));
+    EXPECT_EQ("after@S", ScreenJournal::Text());
+    EXPECT_EQ(std::vector<std::string>{"S"}, StackNames());
+    EXPECT_TRUE(DocumentsBalanced());
+}
+
 TEST_F(ScreenTest, ScreenRemovedDuringItsStagedLoadEndsTheLoad)
 {
     WriteLayer("S", "<sprites>" + Repeat("<t_sprite cost=\"10\"/>", 4) + "</sprites>", kStartNote);
