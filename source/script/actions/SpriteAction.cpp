@@ -56,6 +56,10 @@ SpriteAction::~SpriteAction() = default;
 int SpriteAction::Finish(int result, Layer* layer, Sprite* sprite, void** data,
                          SpriteActionData* record)
 {
+    // A run that ends while it holds the turn passes it on: one whose starting list jumped
+    // away, or one ended from outside. Any other ending has passed its turn already.
+    if (Sprite* const target = record->GetTarget())
+        target->AbandonTicket(record->ticket);
     Cleanup(layer, sprite, record);
     *data = record->nested;
     DestroyActionData(record);
@@ -157,8 +161,6 @@ void SpriteAction::Terminate(Layer* layer, Sprite* sprite, void** data)
     auto* const record = static_cast<SpriteActionData*>(*data);
     if (!record)
         return;
-    if (Sprite* const target = record->GetTarget())
-        target->AbandonTicket(record->ticket);
     // A side list still waiting stays in the slot: the engine ends it.
     Finish(kNext, layer, sprite, data, record);
 }

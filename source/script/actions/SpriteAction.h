@@ -11,8 +11,9 @@
 // side lists get the run's layer and acting sprite (null once dead: the run goes on detached);
 // the target lives in the record. A target that is deleted mid-run ends the run with 0 and no
 // further side list, except a side list already running, which goes on to its end. A run
-// ended from outside (Terminate) hands its ticket back to the sprite as abandoned, so the
-// queue does not stall. Main thread only.
+// that ends while it still holds its turn (ended from outside by Terminate, or its starting
+// list jumped away) hands its ticket back to the sprite as abandoned, so the queue does not
+// stall. Main thread only.
 #pragma once
 
 #include "core/Lifeline.h"
@@ -76,7 +77,8 @@ public:
     bool IsBlock() const { return m_block; }
 
 private:
-    // Cleanup, the nested value (a label for 1) left in the slot, the record destroyed.
+    // The ticket abandoned, Cleanup, the nested value (a label for 1) left in the slot, the
+    // record destroyed.
     int Finish(int result, Layer* layer, Sprite* sprite, void** data, SpriteActionData* record);
 
     bool m_noWait = true;
