@@ -132,8 +132,7 @@ TEST_P(Survivor, RunsEndedByATransitionGiveUpTheirTurns)
     }
     else
     {
-        survivor = new TestLayer("keep");
-        Layer::AddLayer(survivor);
+        survivor = PushLayer(new TestLayer("keep"));
         Layer::LockTopmostLayer();
         ASSERT_EQ(survivor, Layer::GetLayer("keep"));
     }
@@ -153,8 +152,7 @@ TEST_P(Survivor, RunsEndedByATransitionGiveUpTheirTurns)
 
     // A new unforced fade runs at once, and waiting on one returns.
     Probes::trace.clear();
-    auto* const other = new TestLayer("screen2");
-    Layer::AddLayer(other);
+    auto* const other = PushLayer(new TestLayer("screen2"));
     ActionList::Execute(test::ParseList(R"(<l><fade_alpha sprite="keep:k" alpha="10" wait="1"/>
                                              <t_log id="after"/></l>)"),
                         other, nullptr);
@@ -222,8 +220,7 @@ protected:
     void SetUp() override
     {
         SpriteActionTest::SetUp();
-        other = new TestLayer("other");
-        Layer::AddLayer(other);
+        other = PushLayer(new TestLayer("other"));
         target = AddSprite(other, "t");
     }
     static void RemoveOther() { Layer::RemoveTopLayer(Layer::s_layers); }

@@ -90,8 +90,8 @@ protected:
         ActionTest::SetUp();
         RegisterSpriteProbe();
         Quorl::s_systemTime = 1000;
-        screen = new TestLayer("screen");
-        Layer::AddLayer(screen);
+        Quorl::s_displayBounds = QuorlRect<unsigned>(0, 800, 0, 600);
+        screen = PushLayer(new TestLayer("screen"));
         sprite = AddSprite(screen, "s");
     }
     void TearDown() override
@@ -111,6 +111,15 @@ protected:
         EXPECT_EQ(0u, PlayStream::s_playDataPool.Live());
         Clock::Shutdown();
         Quorl::s_systemTime = 0;
+        Quorl::s_displayBounds = QuorlRect<unsigned>();
+    }
+
+    // On top of the stack, one unit to a display pixel.
+    template <typename L> static L* PushLayer(L* layer)
+    {
+        layer->SetSize(800, 600);
+        Layer::AddLayer(layer);
+        return layer;
     }
 
     static TestSprite* AddSprite(Layer* layer, std::string const& name)
