@@ -13,6 +13,7 @@
 #include "game/profileSections/KeptSection.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
+#include "script/ActionList.h"
 #include "sdl/QuorlView.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     RegisterAll();
     // The registered participants of the layer-transition channel, in call order.
     std::vector<unsigned> const ids = {
+        s_actionListLayerTransitionListener.GetId(),
         Audio::s_layerTransitionListener.GetId(),
         Quorl::s_layerTransitionListener.GetId(),
     };

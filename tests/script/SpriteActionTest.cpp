@@ -118,6 +118,11 @@ struct SurvivorRow
     bool resource;
 };
 
+void PrintTo(SurvivorRow const& row, std::ostream* os)
+{
+    *os << row.what;
+}
+
 class Survivor : public SpriteActionTest, public ::testing::WithParamInterface<SurvivorRow>
 {
 };
