@@ -73,7 +73,7 @@ struct MatrixRow
     char const* stream; // the attribute, or null for none
     char const* extra;  // further attributes
     int result;
-    char const* music;  // the music afterwards ("" for none)
+    char const* music; // the music afterwards ("" for none)
 };
 
 void PrintTo(MatrixRow const& row, std::ostream* os)
@@ -87,9 +87,10 @@ protected:
     void SetUp() override
     {
         SpriteActionTest::SetUp();
-        Register(R"(<d><stream name="once" file="once.wav"/><stream name="loop" file="loop.wav" loop="1"/>
+        Register(
+            R"(<d><stream name="once" file="once.wav"/><stream name="loop" file="loop.wav" loop="1"/>
                     <stream name="old" file="old.wav" loop="1"/></d>)",
-                 nullptr);
+            nullptr);
         Audio::PlayStream("old", 0);
     }
     void TearDown() override
@@ -166,8 +167,8 @@ protected:
                     <stream name="a" file="left.wav" loop="1"/><stream name="b" file="right.wav" loop="1"/>
                     <wave name="hum" file="left.wav" loop="1"/></d>)",
                  screen);
-        XmlNode const* const root = test::ParseXml(
-            R"(<action_list name="after"><t_log id="after"/></action_list>)");
+        XmlNode const* const root =
+            test::ParseXml(R"(<action_list name="after"><t_log id="after"/></action_list>)");
         screen->LoadXmlNode(root, "screen");
         XmlNode::CloseDocument(root);
     }
@@ -250,7 +251,8 @@ TEST_F(AudioActions, AScreenChangeDuringTheWaitEndsItWithoutTheList)
     Run(R"(<l><play_stream stream="voice" wait="1" action_list="after"/><t_log id="next"/></l>)");
     Frame();
     SharedPtr<Stream> const voice = Registered("voice");
-    Event<EventLayerTransitionArgListType, SafeDispatcher>::Dispatch(EventLayerTransitionArgListType());
+    Event<EventLayerTransitionArgListType, SafeDispatcher>::Dispatch(
+        EventLayerTransitionArgListType());
     EXPECT_EQ(snd::kNoChannel, voice->GetChannel());
     EXPECT_EQ(0u, actions::PlayStream::s_playDataPool.Live());
     Frames(2);

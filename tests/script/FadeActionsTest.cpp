@@ -59,9 +59,9 @@ public:
 struct ValueRow
 {
     char const* what;
-    char const* xml;                        // on sprite "s"
-    std::function<void(Sprite*)> setup;     // its state before the run
-    unsigned elapsed;                       // ms after the start step, then one pass
+    char const* xml;                    // on sprite "s"
+    std::function<void(Sprite*)> setup; // its state before the run
+    unsigned elapsed;                   // ms after the start step, then one pass
     std::function<double(Sprite const*)> read;
     double expected;
 };
@@ -88,14 +88,38 @@ TEST_P(FadeValue, AfterElapsed)
     ActionList::TerminateAll();
 }
 
-double Alpha(Sprite const* s) { return s->GetColor() >> 24; }
-double Color(Sprite const* s) { return s->GetColor(); }
-double Glow(Sprite const* s) { return s->GetGlowColor(); }
-double Scale(Sprite const* s) { return s->GetScale(); }
-double Aspect(Sprite const* s) { return s->GetAspect(); }
-double Angle(Sprite const* s) { return s->GetAngle(); }
-auto SetColor(unsigned c) { return [c](Sprite* s) { s->SetColor(c); }; }
-auto SetAngle(float a) { return [a](Sprite* s) { s->SetAngle(a); }; }
+double Alpha(Sprite const* s)
+{
+    return s->GetColor() >> 24;
+}
+double Color(Sprite const* s)
+{
+    return s->GetColor();
+}
+double Glow(Sprite const* s)
+{
+    return s->GetGlowColor();
+}
+double Scale(Sprite const* s)
+{
+    return s->GetScale();
+}
+double Aspect(Sprite const* s)
+{
+    return s->GetAspect();
+}
+double Angle(Sprite const* s)
+{
+    return s->GetAngle();
+}
+auto SetColor(unsigned c)
+{
+    return [c](Sprite* s) { s->SetColor(c); };
+}
+auto SetAngle(float a)
+{
+    return [a](Sprite* s) { s->SetAngle(a); };
+}
 void Nothing(Sprite*) {}
 
 // clang-format off
@@ -162,9 +186,9 @@ TEST_F(SpriteActionTest, HostileAnglesFinishInsideTheCircle)
         float start;
     };
     float const inf = std::numeric_limits<float>::infinity();
-    for (Row const row : {Row{"1e30", 0.0f}, Row{"-1e30", 0.0f}, Row{"inf", 2.0f},
-                          Row{"nan", 2.0f}, Row{"+inf", 2.0f}, Row{"10", 1e30f},
-                          Row{"+10", 1e30f}, Row{"10", inf}, Row{"1e37", -1e37f}})
+    for (Row const row : {Row{"1e30", 0.0f}, Row{"-1e30", 0.0f}, Row{"inf", 2.0f}, Row{"nan", 2.0f},
+                          Row{"+inf", 2.0f}, Row{"10", 1e30f}, Row{"+10", 1e30f}, Row{"10", inf},
+                          Row{"1e37", -1e37f}})
     {
         sprite->SetAngle(row.start);
         Run(std::string("<l><fade_angle sprite=\"s\" duration=\"1\" angle=\"") + row.angle +
@@ -235,7 +259,8 @@ TEST_F(SpriteActionTest, OneParsedFadeRunsTwiceWithTwoRecords)
     TestSprite* const second = AddSprite(screen, "second");
     sprite->SetColor(0x00FFFFFF);
     second->SetColor(0x64FFFFFF);
-    SharedPtr<ActionList> const list = test::ParseList(R"(<l><fade_alpha alpha="200" duration="1"/></l>)");
+    SharedPtr<ActionList> const list =
+        test::ParseList(R"(<l><fade_alpha alpha="200" duration="1"/></l>)");
     ActionList::Execute(list, screen, sprite);
     Quorl::s_systemTime += 500;
     ActionList::Execute(list, screen, second);
@@ -299,7 +324,8 @@ TEST_F(SetFade, AlphaChangesTheSpriteAndEveryMemberFromItsOwnStart)
     EXPECT_EQ(150u, far->GetColor() >> 24);
     Quorl::s_systemTime += 500;
     Tick();
-    for (Sprite const* s : {static_cast<Sprite*>(lead), static_cast<Sprite*>(first), static_cast<Sprite*>(far)})
+    for (Sprite const* s :
+         {static_cast<Sprite*>(lead), static_cast<Sprite*>(first), static_cast<Sprite*>(far)})
         EXPECT_EQ(200u, s->GetColor() >> 24);
 }
 
@@ -457,7 +483,9 @@ TEST_F(SpriteActionTest, ALayerFadeHoldsItsListAndEndsExactlyInTheCallThatGoesOn
 {
     screen->SetColor(0xFFFFFFFF);
     screen->SetBackgroundColor(0x00000000);
-    EXPECT_EQ(0, Run(R"(<l><fade_layer_color red="0" green="0" blue="0" duration="1"/><t_log id="after"/></l>)"));
+    EXPECT_EQ(
+        0,
+        Run(R"(<l><fade_layer_color red="0" green="0" blue="0" duration="1"/><t_log id="after"/></l>)"));
     EXPECT_EQ(0xFFFFFFFFu, screen->GetColor());
     Quorl::s_systemTime += 500;
     Tick();
@@ -486,7 +514,7 @@ TEST_F(SpriteActionTest, ALayerFadeRunsOnTheNamedClockOrElseOnTheLayers)
     own->Pause();
     Quorl::s_systemTime += 500;
     Tick();
-    EXPECT_EQ(0xFF00007Fu, screen->GetColor());          // the default clock runs
+    EXPECT_EQ(0xFF00007Fu, screen->GetColor());           // the default clock runs
     EXPECT_EQ(0xFF000000u, screen->GetBackgroundColor()); // the layer's clock is paused
     ActionList::TerminateAll();
 }

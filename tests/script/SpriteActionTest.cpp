@@ -26,7 +26,7 @@ struct ProtocolRow
     std::vector<char const*> lists; // started in order before the first pass
     unsigned passes;                // one per tick, 500 ms apart
     char const* trace;
-    unsigned lastTicket;            // the sprite's counters afterwards
+    unsigned lastTicket; // the sprite's counters afterwards
     unsigned servingTicket;
 };
 
@@ -151,7 +151,8 @@ TEST_P(Survivor, RunsEndedByATransitionGiveUpTheirTurns)
     EXPECT_EQ("0:a+ 0:b+ 0:b. 0:c+ 0:a~ 0:c~", Probes::Trace());
     Probes::trace.clear();
     Layer::RemoveAllLayers(); // a screen change
-    EXPECT_EQ("T:a T:bw T:b T:c T:d", Probes::Trace()); // bw: the complete list, ended by the engine
+    EXPECT_EQ("T:a T:bw T:b T:c T:d",
+              Probes::Trace()); // bw: the complete list, ended by the engine
     EXPECT_EQ(kept, Layer::GetLayer("keep")->GetSprite("k"));
     EXPECT_EQ(kept->GetLastTicket() + 1, kept->GetServingTicket());
 
@@ -169,7 +170,8 @@ TEST_P(Survivor, RunsEndedByATransitionGiveUpTheirTurns)
 INSTANTIATE_TEST_SUITE_P(Layers, Survivor,
                          ::testing::Values(SurvivorRow{"resource layer", true},
                                            SurvivorRow{"locked topmost layer", false}),
-                         [](auto const& info) { return info.param.resource ? "Resource" : "Topmost"; });
+                         [](auto const& info)
+                         { return info.param.resource ? "Resource" : "Topmost"; });
 
 TEST_F(SpriteActionTest, ATicketHeldOutsideIsServedBeforeTheAbandonedOneIsPassedOver)
 {

@@ -108,7 +108,9 @@ bool SpriteFade<Derived, Value>::StartAction(Layer* layer, Sprite* sprite, Sprit
     record->start = Derived::Read(target);
     record->end = static_cast<Derived const*>(this)->EndValue(record->start);
     CaptureSet(m_set, layer, sprite, record->members,
-               [](Sprite* member) { return SetSpriteData{member, Derived::Read(member)}; });
+               [](Sprite* member) {
+                   return SetSpriteData{member, Derived::Read(member)};
+               });
     return false;
 }
 
@@ -119,14 +121,15 @@ bool SpriteFade<Derived, Value>::StepAction(Layer*, Sprite*, SpriteActionData* d
     Sprite* const target = record->GetTarget();
     float const t = FadeFraction(record->clock, record->startTime, m_rate, m_instant);
     bool const done = t >= 1.0f;
-    Derived::Write(target, done ? record->end : Derived::Interpolate(record->start, record->end, t));
+    Derived::Write(target,
+                   done ? record->end : Derived::Interpolate(record->start, record->end, t));
     if (done)
         Derived::Finished(target);
     for (SetSpriteData const& member : record->members)
     {
         if (Sprite* const alive = member.sprite.Get())
-            Derived::Write(alive, done ? record->end
-                                       : Derived::Interpolate(member.start, record->end, t));
+            Derived::Write(alive,
+                           done ? record->end : Derived::Interpolate(member.start, record->end, t));
     }
     return done;
 }
@@ -323,7 +326,8 @@ LayerFade<Derived>::LayerFade(XmlNode const* node, unsigned def)
     ReadDuration(node, m_rate, m_instant);
 }
 
-template <typename Derived> int LayerFade<Derived>::Execute(Layer* layer, Sprite* sprite, void** data)
+template <typename Derived>
+int LayerFade<Derived>::Execute(Layer* layer, Sprite* sprite, void** data)
 {
     auto* record = static_cast<FadeData*>(*data);
     if (!record)

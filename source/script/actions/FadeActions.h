@@ -46,8 +46,8 @@ Clock const* ClockOf(Sprite const* sprite);
 // record type: `make(member)` builds one entry; dead members are skipped. The vector is
 // sized once.
 template <typename Entry, typename Make>
-void CaptureSet(TargetSpriteSet const& set, Layer* layer, Sprite* sprite,
-                std::vector<Entry>& out, Make make);
+void CaptureSet(TargetSpriteSet const& set, Layer* layer, Sprite* sprite, std::vector<Entry>& out,
+                Make make);
 
 // One sprite fade: Derived supplies Value, Read(Sprite const*), Write(Sprite*, Value),
 // Interpolate(s, e, t), EndValue(start), Finished(Sprite*) and the pool s_fadeDataPool.
@@ -102,7 +102,10 @@ public:
     // The alpha byte alone; the other channels stay as they stand.
     static unsigned Read(Sprite const* sprite);
     static void Write(Sprite* sprite, unsigned alpha);
-    static unsigned Interpolate(unsigned s, unsigned e, float t) { return InterpolateByte(s, e, t); }
+    static unsigned Interpolate(unsigned s, unsigned e, float t)
+    {
+        return InterpolateByte(s, e, t);
+    }
 };
 
 class FadeColor : public SpriteFade<FadeColor, unsigned>
@@ -117,7 +120,10 @@ public:
 
     static unsigned Read(Sprite const* sprite);
     static void Write(Sprite* sprite, unsigned color);
-    static unsigned Interpolate(unsigned s, unsigned e, float t) { return InterpolateColor(s, e, t); }
+    static unsigned Interpolate(unsigned s, unsigned e, float t)
+    {
+        return InterpolateColor(s, e, t);
+    }
 };
 
 class FadeGlow : public SpriteFade<FadeGlow, unsigned>
@@ -132,7 +138,10 @@ public:
 
     static unsigned Read(Sprite const* sprite);
     static void Write(Sprite* sprite, unsigned color);
-    static unsigned Interpolate(unsigned s, unsigned e, float t) { return InterpolateColor(s, e, t); }
+    static unsigned Interpolate(unsigned s, unsigned e, float t)
+    {
+        return InterpolateColor(s, e, t);
+    }
 };
 
 // The float fades share their interpolation.
@@ -254,8 +263,8 @@ public:
 };
 
 template <typename Entry, typename Make>
-void CaptureSet(TargetSpriteSet const& set, Layer* layer, Sprite* sprite,
-                std::vector<Entry>& out, Make make)
+void CaptureSet(TargetSpriteSet const& set, Layer* layer, Sprite* sprite, std::vector<Entry>& out,
+                Make make)
 {
     out.clear();
     SpriteSet* const target = set.IsEmpty() ? nullptr : set.GetTarget(layer, sprite, nullptr);

@@ -72,10 +72,12 @@ bool MoveTo::StartAction(Layer* layer, Sprite* sprite, SpriteActionData* data)
     Sprite* const destination = m_target.GetTarget(layer, sprite, &destinationLayer);
     if (!destination || !moverLayer)
         return true;
-    CaptureSet(m_set, layer, sprite, record->members, [](Sprite* member) {
-        QuorlPoint<float> const centre = member->GetCenter();
-        return SetSpriteData{member, TruncateToInt(centre.x), TruncateToInt(centre.y)};
-    });
+    CaptureSet(m_set, layer, sprite, record->members,
+               [](Sprite* member)
+               {
+                   QuorlPoint<float> const centre = member->GetCenter();
+                   return SetSpriteData{member, TruncateToInt(centre.x), TruncateToInt(centre.y)};
+               });
     unsigned const time = moverLayer->CalculateMovement(mover, destination, destinationLayer,
                                                         m_duration, record->offset);
     if (time == 0)
