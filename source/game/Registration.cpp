@@ -8,8 +8,13 @@
 #include "core/Utilities.h"
 #include "game/profileSections/SectionRegistration.h"
 #include "scene/AttachedObjectTypes.h"
+#include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
+#include "scene/gestures/ClickHold.h"
+#include "scene/gestures/Shake.h"
+#include "script/ActionList.h"
+#include "script/ActionRegistration.h"
 #include "script/ActionVarName.h"
 #include "script/TargetActionList.h"
 #include "script/TargetActionSet.h"
@@ -35,11 +40,13 @@ namespace
 // The other channels have one static listener each.
 void RegisterStaticListeners()
 {
-    // 1. The action-list engine's layer-transition listener goes here.
+    // 1. The action-list engine.
+    s_actionListLayerTransitionListener.Register();
     // 2. Audio (its app-focus listener is the only one of that channel).
     Audio::s_appFocusListener.Register();
     Audio::s_layerTransitionListener.Register();
-    // 3. The gesture engine's layer-transition listener goes here.
+    // 3. The gesture engine.
+    s_gestureLayerTransitionListener.Register();
     // 4. Quorl.
     Quorl::s_layerTransitionListener.Register();
     Quorl::s_setWindowedSizeListener.Register();
@@ -75,9 +82,17 @@ void RegisterAll()
     if (s_registered)
         return;
     s_registered = true;
-    // The class registries, each numbering its classes in its own order. The action tags,
-    // solve items and gesture types join here.
+    // The class registries, each numbering its classes in its own order. The solve items
+    // join here.
+    RegisterActionClasses();
     RegisterSpriteClasses();
+    // The gesture types, before any action set parses gesture names: "over" and "out", then
+    // the recognisers in the order they are fed, which fixes the codes any 4, click 8,
+    // hold 16, sideside 32 and updown 64.
+    Gesture::GetGestureNameMap();
+    gestures::CreateClickHold();
+    gestures::CreateSideSide();
+    gestures::CreateUpDown();
     RegisterAttachTypes();
     RegisterProfileSections();
     RegisterStaticListeners();

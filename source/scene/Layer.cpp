@@ -5,6 +5,7 @@
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
 #include "scene/Character.h"
+#include "scene/Gesture.h"
 #include "scene/Sprite.h"
 #include "scene/sprites/Flipbook.h"
 #include "script/ActionList.h"
@@ -49,12 +50,15 @@ Layer::~Layer()
     CloseLoadFile();
     if (s_overLayer == this)
     {
-        // The gesture engine's listeners are stopped here, and its missed clicks allowed
-        // again, once it exists.
+        // The false lists still run with this layer and its sprites as their context.
+        Gesture::StopAllListeners(this);
+        Gesture::s_allowMissedClicks = true;
         s_overSprite = nullptr;
         s_lastActiveSprite = nullptr;
         s_overLayer = nullptr;
     }
+    // No gesture listener, active or queued, keeps this layer as its context past here.
+    Gesture::DropLayerListeners(this);
     for (auto it = s_characters.begin(); it != s_characters.end();)
     {
         if (static_cast<Layer*>(it->second) == this)
@@ -527,7 +531,8 @@ bool Layer::CheckAllSolveStates()
         return false;
     s_checking = true;
 
-    // The hook list runs here (a strong copy, no layer, no sprite) once action lists run.
+    if (s_checkAllSolveStatesHook)
+        ActionList::Execute(s_checkAllSolveStatesHook.StrongCopy(), nullptr, nullptr);
     bool result = true;
     unsigned total = 0;
     unsigned solved = 0;
@@ -536,7 +541,12 @@ bool Layer::CheckAllSolveStates()
     {
         Layer* const layer = s_layers[i];
         LivePtr<Layer> const live(layer);
-        // The layer's solve-check list runs here (with this layer, no sprite).
+        if (layer->m_solveCheckList)
+        {
+            ActionList::Execute(layer->m_solveCheckList.StrongCopy(), layer, nullptr);
+            if (!live)
+                break;
+        }
         bool const layerSolved = layer->CheckSolveState();
         result = result && layerSolved;
         if (!live)
@@ -562,7 +572,7 @@ bool Layer::CheckAllSolveStates()
         // Taken out of its field before it runs, so that it runs once.
         SharedPtr<ActionList> const run = s_solveActions.StrongCopy();
         s_solveActions.Reset();
-        // `run` is executed here (no layer, no sprite) once action lists run.
+        ActionList::Execute(run, nullptr, nullptr);
     }
     s_checking = false;
     return result;
