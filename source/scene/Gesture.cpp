@@ -1,6 +1,7 @@
 #include "scene/Gesture.h"
 
 #include "core/Quorl.h"
+#include "core/Utilities.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
@@ -125,15 +126,9 @@ unsigned Gesture::GetGestureCode(std::string const& name, bool)
 unsigned Gesture::ParseGestures(std::string const& text)
 {
     unsigned mask = 0;
-    std::string::size_type start = 0;
-    while (true)
-    {
-        std::string::size_type const bar = text.find('|', start);
-        mask |= GetGestureCode(text.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos)
-            return mask;
-        start = bar + 1;
-    }
+    Utilities::ForEachBarPiece(text, [&mask](std::string const& name)
+                               { mask |= GetGestureCode(name); });
+    return mask;
 }
 
 std::vector<Gesture*>& Gesture::GetGestureInstances()

@@ -5,7 +5,6 @@
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
-#include "game/profileSections/Flags.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
@@ -35,16 +34,14 @@ struct IfNestingScope
 };
 
 // Whether the `flag` of an `if` element is raised: the text, a run-time name resolved
-// against the loading layer and no sprite, names a raised flag of the active profile.
-// Without the attribute, or without any profile, the flag reads clear.
+// against the loading layer and no sprite, names a flag of the active profile.
 bool IsProfileFlagRaised(Layer* layer, char const* flag)
 {
-    profileSections::Flags const* const flags = profileSections::Flags::GetActive();
-    if (!flag || !flags)
-        return false;
     std::string name;
-    ActionVarName(flag).GetVarName(layer, nullptr, name);
-    return flags->GetFlag(name);
+    ActionVarName(flag ? flag : "").GetVarName(layer, nullptr, name);
+    // profileSections::Flags::GetActive()->GetFlag(name) joins here; until then every flag
+    // reads clear.
+    return false;
 }
 
 } // namespace
@@ -184,8 +181,8 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "sprite") == 0)
     {
-        // Giving the named sprite (a TargetSprite of any type) its action set, found by
-        // `action_set` or built from the element's children, joins here with action sets.
+        // Giving the named sprite its action set (found by `action_set`, or built from the
+        // element's children) joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
@@ -195,7 +192,7 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {
-        // Storing the action set under its `name` joins here with action sets.
+        // Storing the action set under its `name` joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "stream") == 0)
         Audio::LoadStream(node, this);
