@@ -169,8 +169,9 @@ public:
     // StartLoadingXml, then ContinueLoadingXml(0); false when the start failed.
     bool LoadXml(char const* folder, bool required, bool readSize, bool readClock);
     // One element of a logic file: `if` takes its `true` or `false` child's elements in turn,
-    // `stream` and `wave` register sounds owned by this layer, anything unknown goes to
-    // ProcessNode.
+    // `sprite` gives a sprite its action set, `action_list` and `action_set` are stored by
+    // `name` (replacing an earlier one; absent: the empty name), `stream` and `wave` register
+    // sounds owned by this layer, anything unknown goes to ProcessNode.
     void LoadXmlNode(XmlNode const* node, char const* folder);
     // LoadXmlNode for every child in order, stopping if the layer dies meanwhile.
     void LoadXmlSubNodes(XmlNode const* node, char const* folder);
@@ -325,10 +326,10 @@ public:
     static LivePtr<sprites::Flipbook> s_solveDisplay;       // shows the progress summed over all
     // Mouse routing state. The over layer is reset by its destructor; the sprites read as
     // null once deleted.
-    static bool s_mouseDown;                     // the button is down
-    static Layer* s_overLayer;                   // the layer that claimed the pointer last
-    static LivePtr<Sprite> s_overSprite;         // the sprite under the pointer
-    static LivePtr<Sprite> s_lastActiveSprite;   // activated by the last press, still over
+    static bool s_mouseDown;                   // the button is down
+    static Layer* s_overLayer;                 // the layer that claimed the pointer last
+    static LivePtr<Sprite> s_overSprite;       // the sprite under the pointer
+    static LivePtr<Sprite> s_lastActiveSprite; // activated by the last press, still over
 
     static StaticEventListener<Layer, Event<EventRemoveTopLayerArgListType, SafeDispatcher>>
         s_removeTopLayerListener;
@@ -363,6 +364,10 @@ private:
     // the folder.
     void LoadSpriteNode(XmlNode const* node);
     void LoadLogicNode(XmlNode const* node);
+    // A logic file's `sprite` element: the sprite that `name` resolves to (any type, against
+    // this layer) gets the set named by `action_set`, or one built from the element; an
+    // element naming no sprite is skipped.
+    void LoadSpriteActionSet(XmlNode const* node);
     // Closes this layer's open file, if any.
     void CloseLoadFile();
 

@@ -29,8 +29,7 @@ bool IsInsideDisplay(QuorlPoint<int> const& point)
     unsigned width = 0;
     unsigned height = 0;
     Quorl::GetDisplaySize(width, height);
-    return point.x >= 0 && point.y >= 0 && unsigned(point.x) < width &&
-           unsigned(point.y) < height;
+    return point.x >= 0 && point.y >= 0 && unsigned(point.x) < width && unsigned(point.y) < height;
 }
 
 } // namespace
