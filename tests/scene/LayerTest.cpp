@@ -872,6 +872,7 @@ TEST(LayerSolveLists, TheHookEachLayersListAndTheSolveActionsOnceRun)
     Layer::s_checkAllSolveStatesHook.Reset();
     test::Probes::hooks.clear();
     Layer::Shutdown();
+    Clock::Shutdown();
 }
 
 TEST(LayerSolveLists, ALayerDeletedByItsOwnListIsNotChecked)
@@ -884,4 +885,5 @@ TEST(LayerSolveLists, ALayerDeletedByItsOwnListIsNotChecked)
     Layer::CheckAllSolveStates();
     EXPECT_EQ(nullptr, Layer::GetTopLayer());
     test::Probes::hooks.clear();
+    Clock::Shutdown();
 }

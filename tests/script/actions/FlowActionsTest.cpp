@@ -98,15 +98,15 @@ TEST_F(FlowActions, DelayOnASpriteClockKeepsThatClockForTheWholeWait)
     auto* const sprite = new TestSprite(Clock::Get("sprite"));
     sprite->SetName("s");
     layer->AddSprite(sprite);
-    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite="s"/><t_log id="a"/></l>)"),
-                        layer, nullptr);
+    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite="s"/><t_log id="a"/></l>)"), layer,
+                        nullptr);
     // A sprite attribute that names nothing does not wait; an empty one is the acting sprite.
     ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite="missing"/><t_log id="b"/></l>)"),
                         layer, nullptr);
-    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite=""/><t_log id="c"/></l>)"),
-                        layer, nullptr);
+    ActionList::Execute(ParseList(R"(<l><delay amount="2" sprite=""/><t_log id="c"/></l>)"), layer,
+                        nullptr);
     EXPECT_EQ("0:b 0:c", Probes::Trace()); // no acting sprite here
-    At(2000); // one second on the sprite's clock
+    At(2000);                              // one second on the sprite's clock
     Clock::Get("sprite")->Pause();
     At(5000);
     Clock::Get("sprite")->Resume(false);
@@ -135,14 +135,9 @@ TEST_F(FlowActions, DelayAmountsSaturate)
 
 TEST_F(FlowActions, QueueActionListRunsItsListAtOnceAndTheRunGoesOnByItself)
 {
-    TestLayer* const screen = new TestLayer("screen");
-    Layer::AddLayer(screen);
-    XmlNode const* const root = test::ParseXml(R"(<l>
+    Layer* const screen = test::PushScreen("screen", R"(<l>
         <action_list name="main"><queue_action_list action_list="sub"/><t_log id="m"/></action_list>
         <action_list name="sub"><t_log id="s"/><delay amount="1"/><t_log id="t"/></action_list></l>)");
-    for (XmlNode const* child = root->begin(); child; child = child->GetNextSibling())
-        screen->LoadXmlNode(child, "screen");
-    XmlNode::CloseDocument(root);
     EXPECT_EQ(1, ActionList::Execute(screen->GetActionList("main"), screen, nullptr));
     EXPECT_EQ("0:s 0:m", Probes::Trace()); // before the calling action returned
     At(1500);
@@ -201,19 +196,19 @@ TEST_F(FlowActions, UtilitiesRunActionListLooksUpInOneContextAndRunsInAnother)
     TestLayer* const screen = new TestLayer("screen");
     Layer::AddLayer(screen);
     below->SetActionList("l", ParseList(R"(<l><t_log id="ran"/></l>)"));
-    EXPECT_TRUE(Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, nullptr,
-                                         nullptr));
+    EXPECT_TRUE(
+        Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, nullptr, nullptr));
     EXPECT_EQ("0:ran/nolayer", Probes::Trace());
-    EXPECT_TRUE(Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, below,
-                                         nullptr));
+    EXPECT_TRUE(
+        Utilities::RunActionList(TargetActionList("l", false), screen, nullptr, below, nullptr));
     EXPECT_EQ("0:ran/nolayer 0:ran", Probes::Trace());
-    EXPECT_FALSE(Utilities::RunActionList(TargetActionList("", false), screen, nullptr, screen,
-                                          nullptr));
+    EXPECT_FALSE(
+        Utilities::RunActionList(TargetActionList("", false), screen, nullptr, screen, nullptr));
     EXPECT_FALSE(Utilities::RunActionList(TargetActionList("missing", false), screen, nullptr,
                                           screen, nullptr));
     // Without a current layer a plain name searches no stack layer.
-    EXPECT_FALSE(Utilities::RunActionList(TargetActionList("l", false), nullptr, nullptr, screen,
-                                          nullptr));
+    EXPECT_FALSE(
+        Utilities::RunActionList(TargetActionList("l", false), nullptr, nullptr, screen, nullptr));
     EXPECT_EQ(2u, Probes::trace.size());
 }
 
