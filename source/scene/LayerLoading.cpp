@@ -5,6 +5,7 @@
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
+#include "game/profileSections/Flags.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
@@ -36,14 +37,16 @@ struct IfNestingScope
 };
 
 // Whether the `flag` of an `if` element is raised: the text, a run-time name resolved
-// against the loading layer and no sprite, names a flag of the active profile.
+// against the loading layer and no sprite, names a raised flag of the active profile.
+// Without the attribute, or without any profile, the flag reads clear.
 bool IsProfileFlagRaised(Layer* layer, char const* flag)
 {
+    profileSections::Flags const* const flags = profileSections::Flags::GetActive();
+    if (!flag || !flags)
+        return false;
     std::string name;
-    ActionVarName(flag ? flag : "").GetVarName(layer, nullptr, name);
-    // profileSections::Flags::GetActive()->GetFlag(name) joins here; until then every flag
-    // reads clear.
-    return false;
+    ActionVarName(flag).GetVarName(layer, nullptr, name);
+    return flags->GetFlag(name);
 }
 
 } // namespace
