@@ -64,8 +64,8 @@ TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayersThenSuspendedRuns)
     test::Probes::hooks["pass"] = [](Layer*, Sprite*) { s_log.push_back(Snapshot("pass")); };
     Quorl::Init();
     Layer::AddLayer(new RecordingLayer("recording"));
-    unsigned const listener = PageEvent::AddListener([](EventInventoryPageArgListType const&)
-                                                     { s_log.push_back(Snapshot("event")); });
+    unsigned const listener = PageEvent::AddListener(
+        [](EventInventoryPageArgListType const&) { s_log.push_back(Snapshot("event")); });
 
     time.Set(1000);
     Quorl::Tick(); // first frame: system time 1
@@ -73,8 +73,8 @@ TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayersThenSuspendedRuns)
     EventInventoryPageArgListType page;
     PageEvent::Queue(page);
     // Suspended between two ticks: resumed in the next tick's last step.
-    ActionList::Execute(test::ParseList("<l><t_wait n=\"1\"/><t_call name=\"pass\"/></l>"), nullptr,
-                        nullptr);
+    ActionList::Execute(test::ParseList("<l><t_wait n=\"1\"/><t_call name=\"pass\"/></l>"),
+                        nullptr, nullptr);
     EXPECT_EQ(1u, s_log.size()); // queued, not run yet
 
     time.Set(1500);
@@ -102,8 +102,8 @@ TEST(QuorlOrder, GesturesStepAfterQueuedEventsAndBeforeLayers)
     test::RegisterCallbackAction();
     Quorl::Init();
     Layer::AddLayer(new RecordingLayer("recording"));
-    unsigned const listener = PageEvent::AddListener([](EventInventoryPageArgListType const&)
-                                                     { s_log.push_back(Snapshot("event")); });
+    unsigned const listener = PageEvent::AddListener(
+        [](EventInventoryPageArgListType const&) { s_log.push_back(Snapshot("event")); });
     test::Callbacks()["gesture"] = [](Layer*, Sprite*) { s_log.push_back(Snapshot("gesture")); };
 
     // A press held still: "hold" is recognised in the 12th frame's gesture step.
@@ -201,7 +201,10 @@ class TerminationWitness : public Layer
 {
 public:
     using Layer::Layer;
-    ~TerminationWitness() override { s_runEndedWhenLayerDied = test::Probes::Trace() == "T:w"; }
+    ~TerminationWitness() override
+    {
+        s_runEndedWhenLayerDied = test::Probes::Trace() == "T:w";
+    }
 };
 
 } // namespace
