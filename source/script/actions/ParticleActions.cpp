@@ -1,0 +1,124 @@
+#include "script/actions/ParticleActions.h"
+
+#include "core/Utilities.h"
+#include "core/XmlNode.h"
+#include "scene/ParticleSys.h"
+
+#include <string>
+
+namespace quorl::actions
+{
+
+namespace
+{
+
+// The attribute as written; the empty text when absent.
+std::string Text(XmlNode const* node, char const* name)
+{
+    std::string text;
+    node->GetAttribute(name, text);
+    return text;
+}
+
+std::string Resolve(ActionVarName const& name, Layer* layer, Sprite* sprite)
+{
+    std::string resolved;
+    name.GetVarName(layer, sprite, resolved);
+    return resolved;
+}
+
+} // namespace
+
+// --- add_particlesystem -------------------------------------------------------------------
+
+char const* const AddParticleSystem::s_qrlToken = "add_particlesystem";
+unsigned AddParticleSystem::s_classID = 0;
+
+Action* AddParticleSystem::MakeAddParticleSystem(XmlNode const* node)
+{
+    return new AddParticleSystem(node);
+}
+
+AddParticleSystem::AddParticleSystem(XmlNode const* node)
+    : m_template(Text(node, "template")), m_name(Text(node, "name")), m_sprite(Text(node, "sprite"))
+{
+    node->GetBoolAttribute("draw_in_front", m_drawInFront, false);
+}
+
+int AddParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    Sprite* const host = m_sprite.GetTarget(layer, sprite, nullptr);
+    if (!host)
+        return kNext;
+    std::string const name = Resolve(m_name, layer, sprite);
+    ParticleSys::CreateParticleSystem(Resolve(m_template, layer, sprite), name, host);
+    ParticleSys::SetParticleSystemDrawOrder(name, m_drawInFront);
+    return kNext;
+}
+
+void AddParticleSystem::Terminate(Layer*, Sprite*, void**) {}
+
+// --- activate_particlesystem, deactivate_particlesystem -----------------------------------
+
+char const* const ActivateParticleSystem::s_qrlToken = "activate_particlesystem";
+unsigned ActivateParticleSystem::s_classID = 0;
+
+Action* ActivateParticleSystem::MakeActivateParticleSystem(XmlNode const* node)
+{
+    return new ActivateParticleSystem(node);
+}
+
+ActivateParticleSystem::ActivateParticleSystem(XmlNode const* node) : m_name(Text(node, "name")) {}
+
+int ActivateParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    ParticleSys::SetParticleSystemActive(Resolve(m_name, layer, sprite), true);
+    return kNext;
+}
+
+void ActivateParticleSystem::Terminate(Layer*, Sprite*, void**) {}
+
+char const* const DeactivateParticleSystem::s_qrlToken = "deactivate_particlesystem";
+unsigned DeactivateParticleSystem::s_classID = 0;
+
+Action* DeactivateParticleSystem::MakeDeactivateParticleSystem(XmlNode const* node)
+{
+    return new DeactivateParticleSystem(node);
+}
+
+DeactivateParticleSystem::DeactivateParticleSystem(XmlNode const* node) : m_name(Text(node, "name"))
+{
+}
+
+int DeactivateParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    ParticleSys::SetParticleSystemActive(Resolve(m_name, layer, sprite), false);
+    return kNext;
+}
+
+void DeactivateParticleSystem::Terminate(Layer*, Sprite*, void**) {}
+
+// --- set_particlesystem_pos ---------------------------------------------------------------
+
+char const* const SetParticleSystemPos::s_qrlToken = "set_particlesystem_pos";
+unsigned SetParticleSystemPos::s_classID = 0;
+
+Action* SetParticleSystemPos::MakeSetParticleSystemPos(XmlNode const* node)
+{
+    return new SetParticleSystemPos(node);
+}
+
+SetParticleSystemPos::SetParticleSystemPos(XmlNode const* node) : m_name(Text(node, "name"))
+{
+    Utilities::SetBoundsFromAttributes(m_bounds, node);
+}
+
+int SetParticleSystemPos::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    ParticleSys::SetParticleSystemBounds(Resolve(m_name, layer, sprite), m_bounds);
+    return kNext;
+}
+
+void SetParticleSystemPos::Terminate(Layer*, Sprite*, void**) {}
+
+} // namespace quorl::actions
