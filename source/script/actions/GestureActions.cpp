@@ -5,24 +5,12 @@
 #include "scene/Gesture.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
+#include "script/actions/ActionText.h"
 
 #include <string>
 
 namespace quorl::actions
 {
-
-namespace
-{
-
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
-} // namespace
 
 // --- activate_listener --------------------------------------------------------------------
 
@@ -35,7 +23,7 @@ Action* ActivateGestureListener::MakeActivateGestureListener(XmlNode const* node
 }
 
 ActivateGestureListener::ActivateGestureListener(XmlNode const* node)
-    : m_sprite(Text(node, "sprite")), m_name(Text(node, "name"))
+    : m_sprite(AttributeText(node, "sprite")), m_name(AttributeText(node, "name"))
 {
 }
 
@@ -45,9 +33,7 @@ int ActivateGestureListener::Execute(Layer* layer, Sprite* sprite, void**)
     Sprite* const target = m_sprite.GetTarget(layer, sprite, &found);
     if (!target)
         return kNext;
-    std::string name;
-    m_name.GetVarName(layer, sprite, name);
-    target->ActivateGestureListener(name, found);
+    target->ActivateGestureListener(ResolvedName(m_name, layer, sprite), found);
     return kNext;
 }
 
@@ -64,8 +50,9 @@ Action* ApplyGesture::MakeApplyGesture(XmlNode const* node)
 }
 
 ApplyGesture::ApplyGesture(XmlNode const* node)
-    : m_sprite(Text(node, "sprite")), m_gesture(Gesture::GetGestureCode(Text(node, "gesture"))),
-      m_cursorMode(Text(node, "cursor_mode"))
+    : m_sprite(AttributeText(node, "sprite")),
+      m_gesture(Gesture::GetGestureCode(AttributeText(node, "gesture"))),
+      m_cursorMode(AttributeText(node, "cursor_mode"))
 {
     node->GetAttribute("count", m_count, 1u);
     node->GetTimeAttribute("duration", m_duration, 0);
@@ -77,11 +64,9 @@ int ApplyGesture::Execute(Layer* layer, Sprite* sprite, void**)
     Sprite* const target = m_sprite.GetTarget(layer, sprite, &found);
     if (!target)
         return kNext;
-    std::string mode;
-    if (m_cursorMode.IsEmpty())
-        mode = Cursor::GetInstance()->GetPermanentModeName();
-    else
-        m_cursorMode.GetVarName(layer, sprite, mode);
+    // A mode written, even one that resolves to nothing, stands in for the cursor's.
+    std::string const mode = m_cursorMode.IsEmpty() ? Cursor::GetInstance()->GetPermanentModeName()
+                                                    : ResolvedName(m_cursorMode, layer, sprite);
     target->HandleGesture(mode, m_gesture, found, m_duration, m_count);
     return kNext;
 }
@@ -99,7 +84,7 @@ Action* SetMissedClickActions::MakeSetMissedClickActions(XmlNode const* node)
 }
 
 SetMissedClickActions::SetMissedClickActions(XmlNode const* node)
-    : m_list(Text(node, "action_list"), false)
+    : m_list(AttributeText(node, "action_list"), false)
 {
     node->GetAttribute("count", m_count, 0u);
 }

@@ -3,31 +3,12 @@
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
 #include "scene/ParticleSys.h"
+#include "script/actions/ActionText.h"
 
 #include <string>
 
 namespace quorl::actions
 {
-
-namespace
-{
-
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
-std::string Resolve(ActionVarName const& name, Layer* layer, Sprite* sprite)
-{
-    std::string resolved;
-    name.GetVarName(layer, sprite, resolved);
-    return resolved;
-}
-
-} // namespace
 
 // --- add_particlesystem -------------------------------------------------------------------
 
@@ -40,7 +21,8 @@ Action* AddParticleSystem::MakeAddParticleSystem(XmlNode const* node)
 }
 
 AddParticleSystem::AddParticleSystem(XmlNode const* node)
-    : m_template(Text(node, "template")), m_name(Text(node, "name")), m_sprite(Text(node, "sprite"))
+    : m_template(AttributeText(node, "template")), m_name(AttributeText(node, "name")),
+      m_sprite(AttributeText(node, "sprite"))
 {
     node->GetBoolAttribute("draw_in_front", m_drawInFront, false);
 }
@@ -50,8 +32,8 @@ int AddParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
     Sprite* const host = m_sprite.GetTarget(layer, sprite, nullptr);
     if (!host)
         return kNext;
-    std::string const name = Resolve(m_name, layer, sprite);
-    ParticleSys::CreateParticleSystem(Resolve(m_template, layer, sprite), name, host);
+    std::string const name = ResolvedName(m_name, layer, sprite);
+    ParticleSys::CreateParticleSystem(ResolvedName(m_template, layer, sprite), name, host);
     ParticleSys::SetParticleSystemDrawOrder(name, m_drawInFront);
     return kNext;
 }
@@ -68,11 +50,14 @@ Action* ActivateParticleSystem::MakeActivateParticleSystem(XmlNode const* node)
     return new ActivateParticleSystem(node);
 }
 
-ActivateParticleSystem::ActivateParticleSystem(XmlNode const* node) : m_name(Text(node, "name")) {}
+ActivateParticleSystem::ActivateParticleSystem(XmlNode const* node)
+    : m_name(AttributeText(node, "name"))
+{
+}
 
 int ActivateParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    ParticleSys::SetParticleSystemActive(Resolve(m_name, layer, sprite), true);
+    ParticleSys::SetParticleSystemActive(ResolvedName(m_name, layer, sprite), true);
     return kNext;
 }
 
@@ -86,13 +71,14 @@ Action* DeactivateParticleSystem::MakeDeactivateParticleSystem(XmlNode const* no
     return new DeactivateParticleSystem(node);
 }
 
-DeactivateParticleSystem::DeactivateParticleSystem(XmlNode const* node) : m_name(Text(node, "name"))
+DeactivateParticleSystem::DeactivateParticleSystem(XmlNode const* node)
+    : m_name(AttributeText(node, "name"))
 {
 }
 
 int DeactivateParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    ParticleSys::SetParticleSystemActive(Resolve(m_name, layer, sprite), false);
+    ParticleSys::SetParticleSystemActive(ResolvedName(m_name, layer, sprite), false);
     return kNext;
 }
 
@@ -108,14 +94,15 @@ Action* SetParticleSystemPos::MakeSetParticleSystemPos(XmlNode const* node)
     return new SetParticleSystemPos(node);
 }
 
-SetParticleSystemPos::SetParticleSystemPos(XmlNode const* node) : m_name(Text(node, "name"))
+SetParticleSystemPos::SetParticleSystemPos(XmlNode const* node)
+    : m_name(AttributeText(node, "name"))
 {
     Utilities::SetBoundsFromAttributes(m_bounds, node);
 }
 
 int SetParticleSystemPos::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    ParticleSys::SetParticleSystemBounds(Resolve(m_name, layer, sprite), m_bounds);
+    ParticleSys::SetParticleSystemBounds(ResolvedName(m_name, layer, sprite), m_bounds);
     return kNext;
 }
 

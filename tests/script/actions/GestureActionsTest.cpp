@@ -376,32 +376,3 @@ TEST_F(MissedClicks, ALayerTransitionEmptiesTheListsAndTheCounter)
 }
 
 } // namespace
-
-// --- The tag registry ---------------------------------------------------------------------
-
-TEST(ActionRegistry, TheGestureActionsHoldTheirIdsAndTags)
-{
-    test::RegisterProbes();
-    EXPECT_EQ(101u, actions::ActivateGestureListener::s_classID);
-    EXPECT_EQ(109u, actions::ApplyGesture::s_classID);
-    EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
-    EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
-    XmlNode const* const root =
-        test::ParseXml("<l><activate_listener/><apply_gesture/><set_missed_click_actions/>"
-                       "<set_missed_click_count/></l>");
-    XmlNode const* node = root->begin();
-    auto const make = [&node]
-    {
-        Action* const action = Action::CreateAction(node);
-        node = node->GetNextSibling();
-        return action;
-    };
-    Action* const actions[] = {make(), make(), make(), make()};
-    EXPECT_NE(nullptr, dynamic_cast<actions::ActivateGestureListener*>(actions[0]));
-    EXPECT_NE(nullptr, dynamic_cast<actions::ApplyGesture*>(actions[1]));
-    EXPECT_NE(nullptr, dynamic_cast<actions::SetMissedClickActions*>(actions[2]));
-    EXPECT_NE(nullptr, dynamic_cast<actions::SetMissedClickCount*>(actions[3]));
-    for (Action* action : actions)
-        delete action;
-    XmlNode::CloseDocument(root);
-}

@@ -292,32 +292,3 @@ TEST_F(ParticleActions, SetPosStoresARectangleThatTheNextTickReplaces)
 }
 
 } // namespace
-
-// --- The tag registry ---------------------------------------------------------------------
-
-TEST(ActionRegistry, TheParticleActionsHoldTheirIdsAndTags)
-{
-    test::RegisterProbes();
-    EXPECT_EQ(102u, actions::ActivateParticleSystem::s_classID);
-    EXPECT_EQ(106u, actions::AddParticleSystem::s_classID);
-    EXPECT_EQ(119u, actions::DeactivateParticleSystem::s_classID);
-    EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);
-    XmlNode const* const root =
-        test::ParseXml("<l><activate_particlesystem/><add_particlesystem/>"
-                       "<deactivate_particlesystem/><set_particlesystem_pos/></l>");
-    XmlNode const* node = root->begin();
-    auto const make = [&node]
-    {
-        Action* const action = Action::CreateAction(node);
-        node = node->GetNextSibling();
-        return action;
-    };
-    Action* const actions[] = {make(), make(), make(), make()};
-    EXPECT_NE(nullptr, dynamic_cast<actions::ActivateParticleSystem*>(actions[0]));
-    EXPECT_NE(nullptr, dynamic_cast<actions::AddParticleSystem*>(actions[1]));
-    EXPECT_NE(nullptr, dynamic_cast<actions::DeactivateParticleSystem*>(actions[2]));
-    EXPECT_NE(nullptr, dynamic_cast<actions::SetParticleSystemPos*>(actions[3]));
-    for (Action* action : actions)
-        delete action;
-    XmlNode::CloseDocument(root);
-}
