@@ -3,6 +3,7 @@
 #include "script/Action.h"
 #include "script/actions/AudioActions.h"
 #include "script/actions/FadeActions.h"
+#include "script/actions/FlipbookActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/MoveTo.h"
@@ -35,7 +36,7 @@ Entry const kActionClasses[] = {
     {"add_screen", nullptr, nullptr}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
     {actions::ApplyGesture::s_qrlToken, &actions::ApplyGesture::MakeApplyGesture, &actions::ApplyGesture::s_classID}, // 109
-    {"attach_flipbook", nullptr, nullptr}, // 110
+    {actions::AttachFlipbook::s_qrlToken, &actions::AttachFlipbook::MakeAttachFlipbook, &actions::AttachFlipbook::s_classID}, // 110
     {"attach_in_layer_filter", nullptr, nullptr}, // 111
     {"attach_sprite", nullptr, nullptr}, // 112
     {"bind_sprite", nullptr, nullptr}, // 113
@@ -66,7 +67,7 @@ Entry const kActionClasses[] = {
     {"hook_check_solve_state", nullptr, nullptr}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
     {"if_flag", nullptr, nullptr}, // 140
-    {"if_flipbook_mode", nullptr, nullptr}, // 141
+    {actions::IfFlipbookMode::s_qrlToken, &actions::IfFlipbookMode::MakeIfFlipbookMode, &actions::IfFlipbookMode::s_classID}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
     {"if_fullscreen", nullptr, nullptr}, // 144
@@ -90,10 +91,10 @@ Entry const kActionClasses[] = {
     {"new_profile", nullptr, nullptr}, // 162
     {"next_inventory_page", nullptr, nullptr}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
-    {"play_flipbook", nullptr, nullptr}, // 165
+    {actions::PlayFlipbook::s_qrlToken, &actions::PlayFlipbook::MakePlayFlipbook, &actions::PlayFlipbook::s_classID}, // 165
     {"play_screen_sequence", nullptr, nullptr}, // 166
     {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
-    {"play_to_page", nullptr, nullptr}, // 168
+    {actions::PlayToPage::s_qrlToken, &actions::PlayToPage::MakePlayToPage, &actions::PlayToPage::s_classID}, // 168
     {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
     {"previous_inventory_page", nullptr, nullptr}, // 170
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
@@ -126,9 +127,9 @@ Entry const kActionClasses[] = {
     {"set_escape_actions", nullptr, nullptr}, // 198
     {"set_exit_request_actions", nullptr, nullptr}, // 199
     {"set_flag", nullptr, nullptr}, // 200
-    {"set_flipbook", nullptr, nullptr}, // 201
-    {"set_flipbook_mode", nullptr, nullptr}, // 202
-    {"set_flipbook_page", nullptr, nullptr}, // 203
+    {actions::SetFlipbook::s_qrlToken, &actions::SetFlipbook::MakeSetFlipbook, &actions::SetFlipbook::s_classID}, // 201
+    {actions::SetFlipbookMode::s_qrlToken, &actions::SetFlipbookMode::MakeSetFlipbookMode, &actions::SetFlipbookMode::s_classID}, // 202
+    {actions::SetFlipbookPage::s_qrlToken, &actions::SetFlipbookPage::MakeSetFlipbookPage, &actions::SetFlipbookPage::s_classID}, // 203
     {"set_fullscreen", nullptr, nullptr}, // 204
     {"set_glow", nullptr, nullptr}, // 205
     {"set_hints", nullptr, nullptr}, // 206
@@ -178,8 +179,8 @@ Entry const kActionClasses[] = {
     {"teleport", nullptr, nullptr}, // 250
     {"unlock_top_layer", nullptr, nullptr}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
-    {"wait_flipbook_mode", nullptr, nullptr}, // 253
-    {"wait_for_sprite", nullptr, nullptr}, // 254
+    {actions::WaitFlipbookMode::s_qrlToken, &actions::WaitFlipbookMode::MakeWaitFlipbookMode, &actions::WaitFlipbookMode::s_classID}, // 253
+    {actions::WaitForSprite::s_qrlToken, &actions::WaitForSprite::MakeWaitForSprite, &actions::WaitForSprite::s_classID}, // 254
 };
 // clang-format on
 

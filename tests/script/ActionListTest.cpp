@@ -6,6 +6,7 @@
 #include "core/EventRecords.h"
 #include "scene/SceneTestSupport.h"
 #include "script/ActionRegistration.h"
+#include "script/actions/FlipbookActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/ParticleActions.h"
 
@@ -681,16 +682,25 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(102u, actions::ActivateParticleSystem::s_classID);
     EXPECT_EQ(106u, actions::AddParticleSystem::s_classID);
     EXPECT_EQ(109u, actions::ApplyGesture::s_classID);
+    EXPECT_EQ(110u, actions::AttachFlipbook::s_classID);
     EXPECT_EQ(119u, actions::DeactivateParticleSystem::s_classID);
     EXPECT_EQ(120u, actions::Delay::s_classID);
     EXPECT_EQ(134u, actions::Goto::s_classID);
+    EXPECT_EQ(141u, actions::IfFlipbookMode::s_classID);
     EXPECT_EQ(164u, actions::Pause::s_classID);
+    EXPECT_EQ(165u, actions::PlayFlipbook::s_classID);
+    EXPECT_EQ(168u, actions::PlayToPage::s_classID);
     EXPECT_EQ(171u, actions::QueueActionList::s_classID);
     EXPECT_EQ(181u, actions::Resume::s_classID);
     EXPECT_EQ(182u, actions::RunActionList::s_classID);
+    EXPECT_EQ(201u, actions::SetFlipbook::s_classID);
+    EXPECT_EQ(202u, actions::SetFlipbookMode::s_classID);
+    EXPECT_EQ(203u, actions::SetFlipbookPage::s_classID);
     EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
     EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
     EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);
+    EXPECT_EQ(253u, actions::WaitFlipbookMode::s_classID);
+    EXPECT_EQ(254u, actions::WaitForSprite::s_classID);
     EXPECT_EQ(254u + 6u, Action::s_nextClassID);
 }
 
