@@ -49,16 +49,30 @@ protected:
         Quorl::s_frameCount = 0;
     }
 
-    // A flipbook of the element's attributes, named and added to the layer.
+    // The sprite of the element, named and added to the layer.
+    template <typename T>
+    static T* AddElement(Layer* layer, std::string const& name, std::string const& xml)
+    {
+        XmlDocument document(test::ParseXml(xml));
+        auto* const added =
+            static_cast<T*>(Sprite::CreateSprite(layer, "L", document.Get(), "", nullptr));
+        added->SetName(name);
+        layer->AddSprite(added);
+        return added;
+    }
+    // A flipbook of the element's attributes.
     static Flipbook* AddFlipbook(Layer* layer, std::string const& name,
                                  std::string const& attributes)
     {
-        XmlDocument document(test::ParseXml("<flipbook x=\"50\" y=\"40\" " + attributes + "/>"));
-        auto* const flipbook = static_cast<Flipbook*>(
-            Sprite::CreateSprite(layer, "L", document.Get(), "", nullptr));
-        flipbook->SetName(name);
-        layer->AddSprite(flipbook);
-        return flipbook;
+        return AddElement<Flipbook>(layer, name,
+                                    "<flipbook x=\"50\" y=\"40\" " + attributes + "/>");
+    }
+    // A marker "jar" on the screen showing a copy of the sprite.
+    Marker* AddJar(Sprite* shown)
+    {
+        auto* const jar = AddElement<Marker>(screen, "jar", "<marker x=\"5\" y=\"5\"/>");
+        jar->SetSprite(shown);
+        return jar;
     }
     // A flipbook of that many pages of the "objects" folder in the mode given.
     Flipbook* AddPages(unsigned pages, std::string const& mode = "loop",
@@ -572,12 +586,7 @@ TEST_F(FlipbookActions, NamesThatFindNoFlipbookDoNothingAndTakeNoTicket)
 TEST_F(FlipbookActions, ANameOfAMarkerActsOnTheFlipbookItShows)
 {
     Flipbook* const f = AddPages(8);
-    XmlDocument document(test::ParseXml("<marker x=\"5\" y=\"5\"/>"));
-    auto* const jar =
-        static_cast<Marker*>(Sprite::CreateSprite(screen, "L", document.Get(), "", nullptr));
-    jar->SetName("jar");
-    screen->AddSprite(jar);
-    jar->SetSprite(f);
+    Marker* const jar = AddJar(f);
     auto* const copy = static_cast<Flipbook*>(jar->GetShownSprite());
     Run(R"(<l><set_flipbook_page flipbook="jar" page="5"/>
               <play_to_page flipbook="jar" page="7" wait="1"/><t_log id="arrived"/></l>)");
@@ -655,12 +664,7 @@ TEST_F(FlipbookLiveness, WaitsAndPlaysOnADetachedFlipbookEnd)
 
 TEST_F(FlipbookLiveness, AWaitOnAMarkersCopyEndsWhenTheMarkerShowsAnotherSprite)
 {
-    XmlDocument document(test::ParseXml("<marker x=\"5\" y=\"5\"/>"));
-    auto* const jar =
-        static_cast<Marker*>(Sprite::CreateSprite(screen, "L", document.Get(), "", nullptr));
-    jar->SetName("jar");
-    screen->AddSprite(jar);
-    jar->SetSprite(target);
+    Marker* const jar = AddJar(target);
     Run(R"(<l><wait_flipbook_mode flipbook="jar" mode="last"/><t_log id="a"/></l>)");
     Pass();
     EXPECT_EQ("", Probes::Trace());
