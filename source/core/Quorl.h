@@ -13,6 +13,7 @@
 #include "core/MouseButton.h"
 #include "core/QuorlPoint.h"
 #include "core/QuorlRect.h"
+#include "core/SharedPtr.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@
 namespace quorl
 {
 
+class ActionList;
 class GameClock;
 class Sprite;
 struct SpriteDrawData;
@@ -43,6 +45,13 @@ public:
     static bool s_mouseOverWindow;
     static bool s_hasFocus;
     static unsigned s_lostFocusColor; // 0xAARRGGBB overlay drawn while inactive
+    // The global key and exit-request lists (defined in game/QuorlFrame.cpp); each runs on a
+    // strong copy, so a list that replaces its own field keeps running. Emptied by a layer
+    // transition.
+    static SharedPtr<ActionList> s_enterActions;
+    static SharedPtr<ActionList> s_escapeActions;
+    static SharedPtr<ActionList> s_missedKeyActions;
+    static SharedPtr<ActionList> s_exitRequestActions;
 
     // --- Portable half -----------------------------------------------------------------
     static void LoadConfig();
@@ -57,16 +66,18 @@ public:
     static void MouseUp(QuorlPoint<int> const& point, MouseButton button);
     static void MouseOut();
 
+    // Run the enter or escape list, whether or not a sprite has the keyboard focus.
     static void PressEnter();
     static void PressEscape();
-    // To the sprite with the keyboard focus, if any.
+    // To the sprite with the keyboard focus; without one, the missed-key list runs.
     static void PressKey(wchar_t ch);
     // Moves the keyboard focus (null clears it): the old sprite is told first, then the new.
     static void SetKeyboardFocus(Sprite* sprite);
 
     // Stores the flag, then dispatches the app-focus event.
     static void SetHasFocus(bool flag);
-    // Dispatches the exit event at once, whose listener in the shell closes the window.
+    // Runs the exit-request list when one is set (it decides); otherwise dispatches the exit
+    // event at once, whose listener in the shell closes the window.
     static void ExitRequest();
 
     // Recomputes the display area from the drawing area and the aspect ratio, then
@@ -106,7 +117,8 @@ public:
         s_layerTransitionListener;
     static StaticEventListener<Quorl, Event<EventSetWindowedSizeArgListType, Dispatcher>>
         s_setWindowedSizeListener;
-    // All layers are being replaced: the keyboard focus is dropped without telling the sprite.
+    // All layers are being replaced: the keyboard focus is dropped without telling the
+    // sprite, then the missed-key, enter, escape and exit-request lists are emptied.
     static void OnStaticEvent(EventLayerTransitionArgListType const& e);
     static void OnStaticEvent(EventSetWindowedSizeArgListType const& e);
 

@@ -19,6 +19,7 @@ namespace quorl
 
 class Layer;
 class Sprite;
+class TargetActionList;
 class XmlNode;
 template <typename T> struct QuorlPoint;
 template <typename T> struct QuorlRect;
@@ -106,6 +107,13 @@ public:
     static void SetBoundsFromAttributes(QuorlRect<int>& r, XmlNode const* node);
     // p = (x, y), floats, default 0.
     static void SetPointFromAttributes(QuorlPoint<float>& p, XmlNode const* node);
+
+    // Looks the named list up from the first layer and sprite and, when found, runs it at
+    // once (ActionList::Execute on a strong copy) with the second layer and sprite as its
+    // context: true. An empty name, or one that finds nothing: false. Defined beside the
+    // action-list engine (script/UtilitiesRunActionList.cpp).
+    static bool RunActionList(TargetActionList const& target, Layer* layer, Sprite* sprite,
+                              Layer* runLayer, Sprite* runSprite);
 
     // Replaces every occurrence of `token` in `text`, left to right and non-overlapping;
     // returns how many. An empty token replaces nothing.

@@ -19,12 +19,28 @@
 #include "scene/Layer.h"
 #include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
+#include "script/ActionList.h"
 
 namespace quorl
 {
 
+SharedPtr<ActionList> Quorl::s_enterActions;
+SharedPtr<ActionList> Quorl::s_escapeActions;
+SharedPtr<ActionList> Quorl::s_missedKeyActions;
+SharedPtr<ActionList> Quorl::s_exitRequestActions;
+
 namespace
 {
+
+// Runs a global list on a strong copy, with no layer and no sprite: a list that replaces its
+// own field stays alive until it returns or suspends.
+void RunGlobalList(SharedPtr<ActionList> const& field)
+{
+    if (!field)
+        return;
+    SharedPtr<ActionList> const copy = field.StrongCopy();
+    ActionList::Execute(copy, nullptr, nullptr);
+}
 
 // A drawing-area point relative to the display area's top-left corner.
 QuorlPoint<int> ToDisplayPoint(QuorlPoint<int> const& point)
@@ -57,6 +73,7 @@ void Quorl::Tick()
     // The gesture timing steps here once the gesture engine exists.
     Layer::Tick();
     Cursor::GetInstance()->Tick();
+    ActionList::Continue();
 }
 
 void Quorl::Render()
@@ -102,15 +119,22 @@ void Quorl::MouseOut()
     s_mouseOverWindow = false;
 }
 
-void Quorl::PressEnter() {}
+void Quorl::PressEnter()
+{
+    RunGlobalList(s_enterActions);
+}
 
-void Quorl::PressEscape() {}
+void Quorl::PressEscape()
+{
+    RunGlobalList(s_escapeActions);
+}
 
 void Quorl::PressKey(wchar_t ch)
 {
     if (s_keyboardFocus)
         s_keyboardFocus->PressKey(ch);
-    // Otherwise the missed-key action list runs here once action lists run.
+    else
+        RunGlobalList(s_missedKeyActions);
 }
 
 void Quorl::SetKeyboardFocus(Sprite* sprite)
@@ -126,15 +150,19 @@ void Quorl::SetKeyboardFocus(Sprite* sprite)
 
 void Quorl::ExitRequest()
 {
-    // The exit-request action list, when set, runs here instead and decides.
-    Event<EventExitArgListType, Dispatcher>::Dispatch(EventExitArgListType());
+    if (s_exitRequestActions)
+        RunGlobalList(s_exitRequestActions);
+    else
+        Event<EventExitArgListType, Dispatcher>::Dispatch(EventExitArgListType());
 }
 
 void Quorl::OnStaticEvent(EventLayerTransitionArgListType const&)
 {
     s_keyboardFocus = nullptr;
-    // The missed-key, enter, escape and exit-request action lists are emptied here, in this
-    // order, once they exist.
+    s_missedKeyActions.Reset();
+    s_enterActions.Reset();
+    s_escapeActions.Reset();
+    s_exitRequestActions.Reset();
 }
 
 void Quorl::PreShutdown()
@@ -145,7 +173,8 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
-    // ActionList::TerminateAll joins here, before the cursor.
+    // Gesture::ClearAllListeners joins here with the gesture engine.
+    ActionList::TerminateAll();
     Cursor::Shutdown();
     Layer::Shutdown();
     // InventoryDisplay::Shutdown joins here, before the particle templates go.

@@ -10,6 +10,8 @@
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
+#include "script/ActionList.h"
+#include "script/ActionRegistration.h"
 #include "script/ActionVarName.h"
 #include "script/TargetActionList.h"
 #include "script/TargetActionSet.h"
@@ -35,7 +37,8 @@ namespace
 // The other channels have one static listener each.
 void RegisterStaticListeners()
 {
-    // 1. The action-list engine's layer-transition listener goes here.
+    // 1. The action-list engine.
+    s_actionListLayerTransitionListener.Register();
     // 2. Audio (its app-focus listener is the only one of that channel).
     Audio::s_appFocusListener.Register();
     Audio::s_layerTransitionListener.Register();
@@ -75,8 +78,9 @@ void RegisterAll()
     if (s_registered)
         return;
     s_registered = true;
-    // The class registries, each numbering its classes in its own order. The action tags,
-    // solve items and gesture types join here.
+    // The class registries, each numbering its classes in its own order. The solve items
+    // and gesture types join here.
+    RegisterActionClasses();
     RegisterSpriteClasses();
     RegisterAttachTypes();
     RegisterProfileSections();

@@ -527,7 +527,8 @@ bool Layer::CheckAllSolveStates()
         return false;
     s_checking = true;
 
-    // The hook list runs here (a strong copy, no layer, no sprite) once action lists run.
+    if (s_checkAllSolveStatesHook)
+        ActionList::Execute(s_checkAllSolveStatesHook.StrongCopy(), nullptr, nullptr);
     bool result = true;
     unsigned total = 0;
     unsigned solved = 0;
@@ -536,7 +537,12 @@ bool Layer::CheckAllSolveStates()
     {
         Layer* const layer = s_layers[i];
         LivePtr<Layer> const live(layer);
-        // The layer's solve-check list runs here (with this layer, no sprite).
+        if (layer->m_solveCheckList)
+        {
+            ActionList::Execute(layer->m_solveCheckList.StrongCopy(), layer, nullptr);
+            if (!live)
+                break;
+        }
         bool const layerSolved = layer->CheckSolveState();
         result = result && layerSolved;
         if (!live)
@@ -562,7 +568,7 @@ bool Layer::CheckAllSolveStates()
         // Taken out of its field before it runs, so that it runs once.
         SharedPtr<ActionList> const run = s_solveActions.StrongCopy();
         s_solveActions.Reset();
-        // `run` is executed here (no layer, no sprite) once action lists run.
+        ActionList::Execute(run, nullptr, nullptr);
     }
     s_checking = false;
     return result;

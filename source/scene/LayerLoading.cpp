@@ -8,6 +8,7 @@
 #include "game/profileSections/Flags.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "script/ActionList.h"
 #include "script/ActionVarName.h"
 
 #include <cstring>
@@ -188,7 +189,9 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
-        // Storing the action list under its `name` joins here with the action-list engine.
+        std::string name;
+        node->GetAttribute("name", name);
+        SetActionList(name, ActionList::Create(node, true));
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {

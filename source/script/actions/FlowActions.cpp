@@ -1,0 +1,211 @@
+#include "script/actions/FlowActions.h"
+
+#include "core/Clock.h"
+#include "core/XmlNode.h"
+#include "scene/Sprite.h"
+#include "script/ActionList.h"
+
+#include <string>
+
+namespace quorl::actions
+{
+
+namespace
+{
+
+// The attribute as written; the empty text when absent.
+std::string Text(XmlNode const* node, char const* name)
+{
+    std::string text;
+    node->GetAttribute(name, text);
+    return text;
+}
+
+Clock* GetClock(ActionVarName const& name, Layer* layer, Sprite* sprite)
+{
+    std::string resolved;
+    name.GetVarName(layer, sprite, resolved);
+    return Clock::Get(resolved);
+}
+
+} // namespace
+
+// --- goto ---------------------------------------------------------------------------------
+
+char const* const Goto::s_qrlToken = "goto";
+unsigned Goto::s_classID = 0;
+
+Action* Goto::MakeGoto(XmlNode const* node)
+{
+    return new Goto(node);
+}
+
+Goto::Goto(XmlNode const* node) : m_label(Text(node, "label")) {}
+
+int Goto::Execute(Layer* layer, Sprite* sprite, void** data)
+{
+    auto* const label = new std::string;
+    m_label.GetVarName(layer, sprite, *label);
+    *data = label;
+    return kJump;
+}
+
+void Goto::Terminate(Layer*, Sprite*, void**) {}
+
+// --- delay --------------------------------------------------------------------------------
+
+char const* const Delay::s_qrlToken = "delay";
+unsigned Delay::s_classID = 0;
+RecordPool<Delay::DelayData> Delay::s_delayDataPool;
+
+Action* Delay::MakeDelay(XmlNode const* node)
+{
+    return new Delay(node);
+}
+
+Delay::Delay(XmlNode const* node)
+    : m_sprite(Text(node, "sprite")), m_clock(Text(node, "clock")),
+      m_useSprite(node->GetAttribute("sprite") != nullptr)
+{
+    node->GetTimeAttribute("amount", m_amount, 0);
+}
+
+int Delay::Execute(Layer* layer, Sprite* sprite, void** data)
+{
+    if (auto* const record = static_cast<DelayData*>(*data))
+    {
+        // Unsigned arithmetic without wrap: a very long delay waits, it never ends early.
+        if (record->clock->GetTime() - record->start < m_amount)
+            return kWait;
+        s_delayDataPool.Destroy(record);
+        *data = nullptr;
+        return kNext;
+    }
+    Clock const* clock = nullptr;
+    if (m_useSprite)
+    {
+        Sprite* const target = m_sprite.GetTarget(layer, sprite, nullptr);
+        if (!target)
+            return kNext;
+        clock = target->GetClock();
+        if (!clock)
+            clock = Clock::Get(""); // a sprite made without a clock keeps the default one
+    }
+    else
+        clock = GetClock(m_clock, layer, sprite);
+    DelayData* const record = s_delayDataPool.Create(DelayData{});
+    if (!record)
+        return kNext;
+    record->start = clock->GetTime();
+    record->clock = clock;
+    *data = record;
+    return kWait;
+}
+
+void Delay::Terminate(Layer*, Sprite*, void** data)
+{
+    s_delayDataPool.Destroy(static_cast<DelayData*>(*data));
+    *data = nullptr;
+}
+
+// --- run_action_list ----------------------------------------------------------------------
+
+char const* const RunActionList::s_qrlToken = "run_action_list";
+unsigned RunActionList::s_classID = 0;
+
+Action* RunActionList::MakeRunActionList(XmlNode const* node)
+{
+    return new RunActionList(node);
+}
+
+RunActionList::RunActionList(XmlNode const* node) : m_list(Text(node, "action_list"), false) {}
+
+int RunActionList::Execute(Layer* layer, Sprite* sprite, void** data)
+{
+    if (*data)
+        return ActionList::ContinueRecursion(data);
+    SharedPtr<ActionList> const list = m_list.GetTarget(layer, sprite, nullptr);
+    if (!list)
+        return kNext;
+    // Nested with the caller's layer and sprite, not the layer the list was found in.
+    return Recurse(list, layer, sprite, data);
+}
+
+// The nested run is a record of the engine, which ends it itself.
+void RunActionList::Terminate(Layer*, Sprite*, void**) {}
+
+// --- queue_action_list --------------------------------------------------------------------
+
+char const* const QueueActionList::s_qrlToken = "queue_action_list";
+unsigned QueueActionList::s_classID = 0;
+
+Action* QueueActionList::MakeQueueActionList(XmlNode const* node)
+{
+    return new QueueActionList(node);
+}
+
+QueueActionList::QueueActionList(XmlNode const* node)
+    : m_list(Text(node, "action_list"), true), m_sprite(Text(node, "sprite"))
+{
+}
+
+int QueueActionList::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    SharedPtr<ActionList> const list = m_list.GetTarget(layer, sprite, nullptr);
+    if (!list)
+        return kNext;
+    if (m_sprite.IsEmpty())
+    {
+        ActionList::Execute(list, layer, sprite);
+        return kNext;
+    }
+    Layer* found = nullptr;
+    if (Sprite* const target = m_sprite.GetTarget(layer, sprite, &found))
+        ActionList::Execute(list, found, target);
+    return kNext;
+}
+
+void QueueActionList::Terminate(Layer*, Sprite*, void**) {}
+
+// --- pause and resume ---------------------------------------------------------------------
+
+char const* const Pause::s_qrlToken = "pause";
+unsigned Pause::s_classID = 0;
+
+Action* Pause::MakePause(XmlNode const* node)
+{
+    return new Pause(node);
+}
+
+Pause::Pause(XmlNode const* node) : m_clock(Text(node, "clock")) {}
+
+int Pause::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    GetClock(m_clock, layer, sprite)->Pause();
+    return kNext;
+}
+
+void Pause::Terminate(Layer*, Sprite*, void**) {}
+
+char const* const Resume::s_qrlToken = "resume";
+unsigned Resume::s_classID = 0;
+
+Action* Resume::MakeResume(XmlNode const* node)
+{
+    return new Resume(node);
+}
+
+Resume::Resume(XmlNode const* node) : m_clock(Text(node, "clock"))
+{
+    node->GetBoolAttribute("force", m_force, false);
+}
+
+int Resume::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    GetClock(m_clock, layer, sprite)->Resume(m_force);
+    return kNext;
+}
+
+void Resume::Terminate(Layer*, Sprite*, void**) {}
+
+} // namespace quorl::actions
