@@ -119,6 +119,11 @@ public:
     // returns how many. An empty token replaces nothing.
     static unsigned ReplaceToken(std::string& text, std::string const& token,
                                  std::string const& replacement);
+
+    // Calls `piece` with every piece of the text between '|' separators and with the piece
+    // after the last one: "a|" gives "a" and "", an empty text one empty piece.
+    static void ForEachBarPiece(std::string const& text,
+                                std::function<void(std::string const&)> const& piece);
 };
 
 } // namespace quorl

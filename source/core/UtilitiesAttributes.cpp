@@ -183,4 +183,14 @@ unsigned Utilities::ReplaceToken(std::string& text, std::string const& token,
     return count;
 }
 
+void Utilities::ForEachBarPiece(std::string const& text,
+                                std::function<void(std::string const&)> const& piece)
+{
+    std::string::size_type start = 0;
+    for (std::string::size_type bar; (bar = text.find('|', start)) != std::string::npos;
+         start = bar + 1)
+        piece(text.substr(start, bar - start));
+    piece(text.substr(start));
+}
+
 } // namespace quorl

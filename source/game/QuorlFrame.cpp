@@ -16,6 +16,7 @@
 #include "game/GameClock.h"
 #include "game/Profile.h"
 #include "scene/Cursor.h"
+#include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
@@ -70,7 +71,7 @@ void Quorl::Tick()
     s_gameClock->Tick();
     EventQueue::GetInstance()->RunEvents();
     Audio::Tick();
-    // The gesture timing steps here once the gesture engine exists.
+    Gesture::OnTick();
     Layer::Tick();
     Cursor::GetInstance()->Tick();
     ActionList::Continue();
@@ -98,7 +99,8 @@ void Quorl::Render()
 void Quorl::MouseMove(QuorlPoint<int> const& point)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
-    // Layer::MouseMove, then Gesture::OnMouseMove, join here, before the cursor.
+    // Layer::MouseMove joins here, before the gesture engine.
+    Gesture::OnMouseMove(s_mouseDisplayPoint);
     Cursor::GetInstance()->SetPosition(s_mouseDisplayPoint);
     s_mouseOverWindow = true;
 }
@@ -106,11 +108,15 @@ void Quorl::MouseMove(QuorlPoint<int> const& point)
 void Quorl::MouseDown(QuorlPoint<int> const& point, MouseButton)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    Gesture::OnMouseDown(s_mouseDisplayPoint);
+    // Layer::MouseDown joins here, after the gesture engine.
 }
 
 void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
+    // Layer::MouseUp joins here, before the gesture engine.
+    Gesture::OnMouseUp(s_mouseDisplayPoint);
 }
 
 void Quorl::MouseOut()
@@ -173,7 +179,7 @@ void Quorl::PreShutdown()
 
 void Quorl::Shutdown()
 {
-    // Gesture::ClearAllListeners joins here with the gesture engine.
+    Gesture::ClearAllListeners();
     ActionList::TerminateAll();
     Cursor::Shutdown();
     Layer::Shutdown();

@@ -8,8 +8,11 @@
 #include "core/Utilities.h"
 #include "game/profileSections/SectionRegistration.h"
 #include "scene/AttachedObjectTypes.h"
+#include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
+#include "scene/gestures/ClickHold.h"
+#include "scene/gestures/Shake.h"
 #include "script/ActionList.h"
 #include "script/ActionRegistration.h"
 #include "script/ActionVarName.h"
@@ -42,7 +45,8 @@ void RegisterStaticListeners()
     // 2. Audio (its app-focus listener is the only one of that channel).
     Audio::s_appFocusListener.Register();
     Audio::s_layerTransitionListener.Register();
-    // 3. The gesture engine's layer-transition listener goes here.
+    // 3. The gesture engine.
+    s_gestureLayerTransitionListener.Register();
     // 4. Quorl.
     Quorl::s_layerTransitionListener.Register();
     Quorl::s_setWindowedSizeListener.Register();
@@ -79,9 +83,16 @@ void RegisterAll()
         return;
     s_registered = true;
     // The class registries, each numbering its classes in its own order. The solve items
-    // and gesture types join here.
+    // join here.
     RegisterActionClasses();
     RegisterSpriteClasses();
+    // The gesture types, before any action set parses gesture names: "over" and "out", then
+    // the recognisers in the order they are fed, which fixes the codes any 4, click 8,
+    // hold 16, sideside 32 and updown 64.
+    Gesture::GetGestureNameMap();
+    gestures::CreateClickHold();
+    gestures::CreateSideSide();
+    gestures::CreateUpDown();
     RegisterAttachTypes();
     RegisterProfileSections();
     RegisterStaticListeners();

@@ -5,6 +5,7 @@
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
 #include "scene/Character.h"
+#include "scene/Gesture.h"
 #include "scene/Sprite.h"
 #include "scene/sprites/Flipbook.h"
 #include "script/ActionList.h"
@@ -49,12 +50,15 @@ Layer::~Layer()
     CloseLoadFile();
     if (s_overLayer == this)
     {
-        // The gesture engine's listeners are stopped here, and its missed clicks allowed
-        // again, once it exists.
+        // The false lists still run with this layer and its sprites as their context.
+        Gesture::StopAllListeners(this);
+        Gesture::s_allowMissedClicks = true;
         s_overSprite = nullptr;
         s_lastActiveSprite = nullptr;
         s_overLayer = nullptr;
     }
+    // No gesture listener, active or queued, keeps this layer as its context past here.
+    Gesture::DropLayerListeners(this);
     for (auto it = s_characters.begin(); it != s_characters.end();)
     {
         if (static_cast<Layer*>(it->second) == this)

@@ -184,8 +184,8 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "sprite") == 0)
     {
-        // Giving the named sprite (a TargetSprite of any type) its action set, found by
-        // `action_set` or built from the element's children, joins here with action sets.
+        // Giving the named sprite its action set (found by `action_set`, or built from the
+        // element's children) joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "action_list") == 0)
     {
@@ -195,7 +195,7 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {
-        // Storing the action set under its `name` joins here with action sets.
+        // Storing the action set under its `name` joins here with the mouse routing.
     }
     else if (std::strcmp(tag, "stream") == 0)
         Audio::LoadStream(node, this);

@@ -183,30 +183,56 @@ void Sprite::Drag(Layer* layer, QuorlPoint<int> const& point)
 }
 
 // --- Action set ---------------------------------------------------------------------------
-// Running and activating the set's entries join here with the action-set engine.
+// Each hook holds the set for the call: a list it runs may give the sprite another set.
 
-void Sprite::HandleGesture(std::string const&, unsigned, Layer*, unsigned, unsigned)
+void Sprite::HandleGesture(std::string const& mode, unsigned gestures, Layer* layer,
+                           unsigned duration, unsigned count)
 {
     if (!m_actionSet)
         return;
+    SharedPtr<ActionSet> const set = m_actionSet.StrongCopy();
+    set->Execute(mode, gestures, layer, this, duration, count);
 }
 
-void Sprite::ActivateActionSet(std::string const&, Layer*)
+void Sprite::ActivateActionSet(std::string const& mode, Layer* layer)
 {
     if (!m_actionSet)
         return;
+    SharedPtr<ActionSet> const set = m_actionSet.StrongCopy();
+    Layer* targetLayer = layer;
+    Sprite* targetSprite = this;
+    GetListenerTarget(targetLayer, targetSprite);
+    set->Activate(mode, targetLayer, targetSprite);
 }
 
-void Sprite::ReactivateActionSet(std::string const&, Layer*)
+void Sprite::ReactivateActionSet(std::string const& mode, Layer* layer)
 {
     if (!m_actionSet)
         return;
+    SharedPtr<ActionSet> const set = m_actionSet.StrongCopy();
+    Layer* targetLayer = layer;
+    Sprite* targetSprite = this;
+    GetListenerTarget(targetLayer, targetSprite);
+    set->Reactivate(mode, targetLayer, targetSprite);
 }
 
-void Sprite::ActivateGestureListener(std::string const&, Layer*)
+void Sprite::ActivateGestureListener(std::string const& name, Layer* layer)
 {
     if (!m_actionSet)
         return;
+    SharedPtr<ActionSet> const set = m_actionSet.StrongCopy();
+    set->ActivateNamedListener(name, layer, this);
+}
+
+void Sprite::GetListenerTarget(Layer*& layer, Sprite*& sprite) const
+{
+    Layer* const targetLayer = GetActionTargetLayer();
+    Sprite* const targetSprite = GetActionTargetSprite();
+    if (targetLayer && targetSprite)
+    {
+        layer = targetLayer;
+        sprite = targetSprite;
+    }
 }
 
 void Sprite::SetActionSet(SharedPtr<ActionSet> const& actionSet)

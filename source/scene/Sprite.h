@@ -124,10 +124,15 @@ public:
     void StartSurrogateDrag(QuorlPoint<int> const& point);
 
     // --- Action set ----------------------------------------------------------------------
+    // All four do nothing without an action set. The first runs the set's first matching
+    // entry with this sprite and the given layer.
     void HandleGesture(std::string const& mode, unsigned gestures, Layer* layer, unsigned duration,
                        unsigned count);
+    // Hand the set's entries to the gesture engine as listeners, for the action target when
+    // both its layer and sprite are alive, else for the given layer and this sprite.
     void ActivateActionSet(std::string const& mode, Layer* layer);
     void ReactivateActionSet(std::string const& mode, Layer* layer);
+    // The set's first entry of that name becomes a listener for the given layer and this.
     void ActivateGestureListener(std::string const& name, Layer* layer);
 
     // --- Attached objects ----------------------------------------------------------------
@@ -325,6 +330,8 @@ private:
         AttachedObject const* record = nullptr;
     };
 
+    // Replaces layer and sprite with the action target when both of it are alive.
+    void GetListenerTarget(Layer*& layer, Sprite*& sprite) const;
     // The walks over the attached objects; false when the sprite died during the walk.
     bool InvokeTick();
     bool InvokePreDraw();

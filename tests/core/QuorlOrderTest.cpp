@@ -9,8 +9,10 @@
 #include "game/Registration.h"
 #include "scene/Cursor.h"
 #include "scene/CursorTestSupport.h"
+#include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "sdl/RenderTestSupport.h"
+#include "support/CallbackAction.h"
 #include "support/DdsFiles.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
@@ -80,6 +82,70 @@ TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayers)
 
     PageEvent::RemoveListener(listener);
     Quorl::Shutdown();
+}
+
+TEST(QuorlOrder, GesturesStepAfterQueuedEventsAndBeforeLayers)
+{
+    test::FakeTime time;
+    test::TempFolders folders;
+    RegisterAll();
+    test::RegisterCallbackAction();
+    Quorl::Init();
+    Layer::AddLayer(new RecordingLayer("recording"));
+    unsigned const listener = PageEvent::AddListener(
+        [](EventInventoryPageArgListType const&) { s_log.push_back(Snapshot("event")); });
+    test::Callbacks()["gesture"] = [](Layer*, Sprite*) { s_log.push_back(Snapshot("gesture")); };
+
+    // A press held still: "hold" is recognised in the 12th frame's gesture step.
+    unsigned const pressFrame = Quorl::s_frameCount;
+    Quorl::MouseDown(QuorlPoint<int>(10, 10), kMouseButtonPrimary);
+    Gesture::ActivateListener(Gesture::Listener(Gesture::GetGestureCode("hold"), 0, 1,
+                                                test::MakeCallList("gesture"),
+                                                SharedPtr<ActionList>(), nullptr, nullptr));
+    for (int frame = 1; frame < 12; ++frame)
+    {
+        time.Advance(17);
+        Quorl::Tick();
+    }
+    s_log.clear();
+    PageEvent::Queue(EventInventoryPageArgListType());
+    time.Advance(17);
+    Quorl::Tick();
+    // All three in the 12th frame, with the same time.
+    std::string const when = Snapshot("");
+    std::vector<std::string> const expected = {"event" + when, "gesture" + when, "layer" + when};
+    EXPECT_EQ(expected, s_log);
+    EXPECT_EQ(pressFrame + 12, Quorl::s_frameCount);
+
+    Quorl::MouseUp(QuorlPoint<int>(10, 10), kMouseButtonPrimary);
+    PageEvent::RemoveListener(listener);
+    Quorl::Shutdown();
+}
+
+TEST(QuorlOrder, GestureListenersAreClearedFirstAtShutdown)
+{
+    test::TempFolders folders;
+    RegisterAll();
+    test::RegisterCallbackAction();
+    Quorl::Init();
+    Layer* layer = new Layer("under the pointer");
+    Layer::AddLayer(layer);
+    Layer::s_overLayer = layer;
+    bool ran = false;
+    test::Callbacks()["dropped"] = [&ran](Layer*, Sprite*) { ran = true; };
+    // A multi-click listener left armed by a first click.
+    Quorl::MouseDown(QuorlPoint<int>(10, 10), kMouseButtonPrimary);
+    Gesture::ActivateListener(Gesture::Listener(Gesture::GetGestureCode("click"), 0, 2,
+                                                SharedPtr<ActionList>(),
+                                                test::MakeCallList("dropped"), layer, nullptr));
+    Quorl::MouseUp(QuorlPoint<int>(10, 10), kMouseButtonPrimary);
+    ASSERT_EQ(1u, Gesture::s_listeners.size());
+
+    Quorl::Shutdown();
+    // Cleared before the layers go, so the destructor of the layer under the pointer has
+    // no listener left to stop.
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(Gesture::s_listeners.empty());
 }
 
 namespace
@@ -233,3 +299,4 @@ TEST_F(QuorlRenderOrder, TheCursorAfterTheBarsAndBeforeTheLostFocusOverlay)
     Quorl::s_lostFocusColor = 0;
     Cursor::Shutdown(); // its image goes while the context exists
 }
+

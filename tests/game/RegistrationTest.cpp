@@ -13,6 +13,10 @@
 #include "game/profileSections/KeptSection.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
+#include "scene/Gesture.h"
+#include "scene/gestures/ClickHold.h"
+#include "scene/gestures/Shake.h"
+#include "script/ActionList.h"
 #include "sdl/QuorlView.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +38,7 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     // The registered participants of the layer-transition channel, in call order.
     std::vector<unsigned> const ids = {
         Audio::s_layerTransitionListener.GetId(),
+        s_gestureLayerTransitionListener.GetId(),
         Quorl::s_layerTransitionListener.GetId(),
     };
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -52,8 +57,32 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
                                      { focusWhenCalled = Quorl::s_keyboardFocus != nullptr; });
     EXPECT_GT(later, ids.back());
     Quorl::s_keyboardFocus = reinterpret_cast<Sprite*>(std::uintptr_t(0x1000));
+    Gesture::s_mouseDown = true;
+    Gesture::ActivateListener(Gesture::Listener(16, 0, 1, SharedPtr<ActionList>(),
+                                                SharedPtr<ActionList>(), nullptr, nullptr));
+    Gesture::s_missedClickCount = 3;
     TransitionEvent::Dispatch(EventLayerTransitionArgListType());
     EXPECT_FALSE(focusWhenCalled);
+    EXPECT_TRUE(Gesture::s_queuedListeners.empty());
+    EXPECT_EQ(0u, Gesture::s_missedClickCount);
+    Gesture::s_mouseDown = false;
+}
+
+TEST(Registration, GestureCodesComeOutInTheDocumentedOrder)
+{
+    RegisterAll();
+    std::vector<std::pair<char const*, unsigned>> const codes = {
+        {"over", 1}, {"out", 2}, {"any", 4}, {"click", 8}, {"hold", 16}, {"sideside", 32},
+        {"updown", 64},
+    };
+    for (auto const& [name, code] : codes)
+        EXPECT_EQ(code, Gesture::GetGestureCode(name)) << name;
+    EXPECT_EQ(codes.size(), Gesture::GetGestureNameMap().size());
+    EXPECT_EQ(8u, Gesture::s_multiClickGestures);
+    // The recognisers are fed in this order.
+    std::vector<Gesture*> const expected = {gestures::CreateClickHold(), gestures::CreateSideSide(),
+                                            gestures::CreateUpDown()};
+    EXPECT_EQ(expected, Gesture::GetGestureInstances());
 }
 
 TEST(Registration, ProfileSectionKindsTakeTheirIds)
@@ -111,7 +140,10 @@ TEST(Registration, RegisteringAgainChangesNothing)
     std::size_t const transition = TransitionEvent::GetDispatcher().Count();
     std::size_t const windowed = WindowedSizeEvent::GetDispatcher().Count();
     unsigned const id = Quorl::s_layerTransitionListener.GetId();
+    std::size_t const recognisers = Gesture::GetGestureInstances().size();
     RegisterAll();
+    EXPECT_EQ(recognisers, Gesture::GetGestureInstances().size());
+    EXPECT_EQ(64u, Gesture::GetGestureCode("updown"));
     EXPECT_EQ(transition, TransitionEvent::GetDispatcher().Count());
     EXPECT_EQ(windowed, WindowedSizeEvent::GetDispatcher().Count());
     EXPECT_EQ(id, Quorl::s_layerTransitionListener.GetId());
