@@ -2,6 +2,7 @@
 
 #include "script/Action.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/LayerActions.h"
 
 #include <cstring>
 
@@ -52,10 +53,10 @@ Entry const kActionClasses[] = {
     {"fade_layer_color", nullptr, nullptr}, // 130
     {"fade_scale", nullptr, nullptr}, // 131
     {"find_item", nullptr, nullptr}, // 132
-    {"float_top_layer", nullptr, nullptr}, // 133
+    {actions::FloatTopLayer::s_qrlToken, &actions::FloatTopLayer::MakeFloatTopLayer, &actions::FloatTopLayer::s_classID}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
     {"hide_character", nullptr, nullptr}, // 135
-    {"hide_layer", nullptr, nullptr}, // 136
+    {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
     {"hint_item", nullptr, nullptr}, // 137
     {"hook_check_solve_state", nullptr, nullptr}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
@@ -65,10 +66,10 @@ Entry const kActionClasses[] = {
     {"if_found_item", nullptr, nullptr}, // 143
     {"if_fullscreen", nullptr, nullptr}, // 144
     {"if_has_inventory_item", nullptr, nullptr}, // 145
-    {"if_has_locked_layer", nullptr, nullptr}, // 146
+    {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
     {"if_has_tokens", nullptr, nullptr}, // 148
-    {"if_layer_exists", nullptr, nullptr}, // 149
+    {actions::IfLayerExists::s_qrlToken, &actions::IfLayerExists::MakeIfLayerExists, &actions::IfLayerExists::s_classID}, // 149
     {"if_mouse_over", nullptr, nullptr}, // 150
     {"if_profile_active", nullptr, nullptr}, // 151
     {"if_sprite_exists", nullptr, nullptr}, // 152
@@ -79,7 +80,7 @@ Entry const kActionClasses[] = {
     {"limit_to_cursor_mode", nullptr, nullptr}, // 157
     {"load_resources", nullptr, nullptr}, // 158
     {"load_screen", nullptr, nullptr}, // 159
-    {"lock_top_layer", nullptr, nullptr}, // 160
+    {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
     {"move_to", nullptr, nullptr}, // 161
     {"new_profile", nullptr, nullptr}, // 162
     {"next_inventory_page", nullptr, nullptr}, // 163
@@ -95,7 +96,7 @@ Entry const kActionClasses[] = {
     {"remove_inventory_item", nullptr, nullptr}, // 173
     {"remove_loading_screen", nullptr, nullptr}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
-    {"remove_top_layer", nullptr, nullptr}, // 176
+    {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
     {"reset_game_clock", nullptr, nullptr}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
@@ -127,9 +128,9 @@ Entry const kActionClasses[] = {
     {"set_glow", nullptr, nullptr}, // 205
     {"set_hints", nullptr, nullptr}, // 206
     {"set_keyboard_focus", nullptr, nullptr}, // 207
-    {"set_layer_background", nullptr, nullptr}, // 208
-    {"set_layer_color", nullptr, nullptr}, // 209
-    {"set_layer_name", nullptr, nullptr}, // 210
+    {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
+    {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
+    {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
     {"set_loading_screen", nullptr, nullptr}, // 211
     {"set_missed_click_actions", nullptr, nullptr}, // 212
     {"set_missed_click_count", nullptr, nullptr}, // 213
@@ -153,7 +154,7 @@ Entry const kActionClasses[] = {
     {"set_windowed", nullptr, nullptr}, // 231
     {"set_window_size", nullptr, nullptr}, // 232
     {"show_character", nullptr, nullptr}, // 233
-    {"show_layer", nullptr, nullptr}, // 234
+    {actions::ShowLayer::s_qrlToken, &actions::ShowLayer::MakeShowLayer, &actions::ShowLayer::s_classID}, // 234
     {"show_set", nullptr, nullptr}, // 235
     {"hide_set", nullptr, nullptr}, // 236
     {"enable_set", nullptr, nullptr}, // 237
@@ -170,7 +171,7 @@ Entry const kActionClasses[] = {
     {"stop_stream", nullptr, nullptr}, // 248
     {"stop_wave", nullptr, nullptr}, // 249
     {"teleport", nullptr, nullptr}, // 250
-    {"unlock_top_layer", nullptr, nullptr}, // 251
+    {actions::UnlockTopLayer::s_qrlToken, &actions::UnlockTopLayer::MakeUnlockTopLayer, &actions::UnlockTopLayer::s_classID}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
     {"wait_flipbook_mode", nullptr, nullptr}, // 253
     {"wait_for_sprite", nullptr, nullptr}, // 254
