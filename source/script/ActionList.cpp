@@ -54,14 +54,14 @@ struct ActionList::ActiveActionData
     {
     }
 
-    int kind;                  // 0 list record, 1 nested record, 2 forked record
+    int kind;                   // 0 list record, 1 nested record, 2 forked record
     SharedPtr<ActionList> list; // the list the run (or the forked action) belongs to
-    Action* action;            // the forked action; null for kinds 0 and 1
-    std::size_t position;      // where a list or nested run waits
-    Context context;           // the run's layer and acting sprite
-    void* data;                // the run-state slot of the action at the position
-    bool ended = false;        // marked by a TerminateAll raised during a resume
-    bool resuming = false;     // a frame is resuming it now
+    Action* action;             // the forked action; null for kinds 0 and 1
+    std::size_t position;       // where a list or nested run waits
+    Context context;            // the run's layer and acting sprite
+    void* data;                 // the run-state slot of the action at the position
+    bool ended = false;         // marked by a TerminateAll raised during a resume
+    bool resuming = false;      // a frame is resuming it now
 };
 
 struct ActionList::Frame
@@ -384,8 +384,8 @@ int ActionList::ContinueRecursion(void** data)
 
 ActionList::ActiveActionData* ActionList::CreateActiveAction(bool nested,
                                                              SharedPtr<ActionList> const& list,
-                                                             std::size_t position,
-                                                             Context& context, void* data)
+                                                             std::size_t position, Context& context,
+                                                             void* data)
 {
     if (s_activeActionDataPool.Live() >= kMaxRecords)
         return nullptr;
@@ -533,9 +533,8 @@ void ActionList::TerminateAll()
         if (record->kind == 2)
             record->action->Terminate(context.layer.Get(), context.sprite.Get(), &record->data);
         else if (!IsComplete(record))
-            record->list->m_actions[record->position]->Terminate(context.layer.Get(),
-                                                                 context.sprite.Get(),
-                                                                 &record->data);
+            record->list->m_actions[record->position]->Terminate(
+                context.layer.Get(), context.sprite.Get(), &record->data);
         record->data = nullptr;
     };
 

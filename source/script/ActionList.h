@@ -112,10 +112,9 @@ private:
     static int ExecuteStep(SharedPtr<ActionList> const& list, std::size_t& position,
                            Context& context, void*& data);
     static ActiveActionData* CreateActiveAction(bool nested, SharedPtr<ActionList> const& list,
-                                                std::size_t position, Context& context,
-                                                void* data);
-    static ActiveActionData* CreateForkedAction(SharedPtr<ActionList> const& list,
-                                                Action* action, Context& context, void* data);
+                                                std::size_t position, Context& context, void* data);
+    static ActiveActionData* CreateForkedAction(SharedPtr<ActionList> const& list, Action* action,
+                                                Context& context, void* data);
     // Resumes one active record for the pass; true keeps it.
     static bool Continue(ActiveActionData* record);
     // The record's position is the end of its list.

@@ -20,6 +20,7 @@ struct Entry
 };
 
 // One row per tag, in registration order; the comment is the id it receives.
+// clang-format off
 Entry const kActionClasses[] = {
     {"activate_listener", nullptr, nullptr}, // 101
     {"activate_particlesystem", nullptr, nullptr}, // 102
@@ -176,6 +177,7 @@ Entry const kActionClasses[] = {
     {"wait_flipbook_mode", nullptr, nullptr}, // 253
     {"wait_for_sprite", nullptr, nullptr}, // 254
 };
+// clang-format on
 
 constexpr unsigned kNumActionClasses = sizeof(kActionClasses) / sizeof(kActionClasses[0]);
 static_assert(kNumActionClasses == 154, "every action tag has its row");

@@ -18,7 +18,8 @@ namespace quorl
 template <typename T> class RecordPool
 {
     // The chunks of boost::pool are aligned to the size of a pointer.
-    static_assert(alignof(T) <= alignof(void*), "a record must not need more than pointer alignment");
+    static_assert(alignof(T) <= alignof(void*),
+                  "a record must not need more than pointer alignment");
 
 public:
     RecordPool() : m_pool(sizeof(T) < sizeof(void*) ? sizeof(void*) : sizeof(T), 32) {}

@@ -15,6 +15,7 @@
 #include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "script/Action.h"
+#include "script/ActionTestSupport.h"
 #include "sdl/RenderTestSupport.h"
 #include "support/CallbackAction.h"
 #include "support/DdsFiles.h"
@@ -56,11 +57,12 @@ using PageEvent = Event<EventInventoryPageArgListType, Dispatcher>;
 
 } // namespace
 
-TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayers)
+TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayersThenSuspendedRuns)
 {
     test::FakeTime time;
     test::TempFolders folders;
-    RegisterAll();
+    test::RegisterProbes();
+    test::Probes::hooks["pass"] = [](Layer*, Sprite*) { s_log.push_back(Snapshot("pass")); };
     Quorl::Init();
     Layer::AddLayer(new RecordingLayer("recording"));
     unsigned const listener = PageEvent::AddListener(
@@ -71,16 +73,21 @@ TEST(QuorlOrder, TickRunsClockThenQueuedEventsThenLayers)
     Quorl::s_gameClock->SetTotalTime(100, 0, nullptr, true);
     EventInventoryPageArgListType page;
     PageEvent::Queue(page);
+    // Suspended between two ticks: resumed in the next tick's last step.
+    ActionList::Execute(test::ParseList("<l><t_wait n=\"1\"/><t_call name=\"pass\"/></l>"),
+                        nullptr, nullptr);
     EXPECT_EQ(1u, s_log.size()); // queued, not run yet
 
     time.Set(1500);
     Quorl::Tick();
     // The frame count, the system time and the game clock (stopped at its 100 ms limit) are
-    // all up to date when the queued event runs, and the event runs before the layers tick.
+    // all up to date when the queued event runs, and the event runs before the layers tick;
+    // the suspended runs come last.
     std::vector<std::string> const expected = {
         "layer frame 1 time 1 clock 0",
         "event frame 2 time 500 clock 100",
         "layer frame 2 time 500 clock 100",
+        "pass frame 2 time 500 clock 100",
     };
     EXPECT_EQ(expected, s_log);
 
@@ -184,6 +191,36 @@ TEST(QuorlOrder, LayersGoBeforeAudioAndTheGameClockAtShutdown)
     EXPECT_TRUE(s_clockUpWhenLayerDied);
     EXPECT_FALSE(Audio::IsInitialized());
     EXPECT_EQ(nullptr, Quorl::s_gameClock);
+}
+
+namespace
+{
+
+bool s_runEndedWhenLayerDied = false;
+
+class TerminationWitness : public Layer
+{
+public:
+    using Layer::Layer;
+    ~TerminationWitness() override
+    {
+        s_runEndedWhenLayerDied = test::Probes::Trace() == "T:w";
+    }
+};
+
+} // namespace
+
+TEST(QuorlOrder, SuspendedRunsEndBeforeTheLayersGoAtShutdown)
+{
+    test::TempFolders folders;
+    test::RegisterProbes();
+    Quorl::Init();
+    Layer* const layer = new TerminationWitness("witness");
+    Layer::AddLayer(layer);
+    ActionList::Execute(test::ParseList("<l><t_wait id=\"w\" n=\"100\"/></l>"), layer, nullptr);
+    Quorl::Shutdown();
+    EXPECT_TRUE(s_runEndedWhenLayerDied);
+    EXPECT_EQ(0u, ActionList::GetNumLiveRecords());
 }
 
 class QuorlRenderOrder : public test::RenderFixture

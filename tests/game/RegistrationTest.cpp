@@ -37,6 +37,7 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     RegisterAll();
     // The registered participants of the layer-transition channel, in call order.
     std::vector<unsigned> const ids = {
+        s_actionListLayerTransitionListener.GetId(),
         Audio::s_layerTransitionListener.GetId(),
         s_gestureLayerTransitionListener.GetId(),
         Quorl::s_layerTransitionListener.GetId(),

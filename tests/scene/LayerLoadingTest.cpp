@@ -12,6 +12,9 @@
 #include "game/profileSections/SectionRegistration.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFactory.h"
+#include "script/Action.h"
+#include "script/ActionList.h"
+#include "script/ActionRegistration.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
 #include "support/XmlText.h"
@@ -454,6 +457,34 @@ TEST_F(LayerLoading, IfFollowsTheActiveProfilesFlags)
     ASSERT_TRUE(Push("L")->LoadXml("L", false, false, false));
     EXPECT_EQ((std::vector<std::string>{"f1", "f3", "noflag"}), m_journal.names);
     Profile::Shutdown();
+}
+
+TEST_F(LayerLoading, ActionListsAreStoredByNameWithStartAndEnd)
+{
+    RegisterActionClasses();
+    WriteXml("L", "L",
+             "<screen>"
+             "<action_list name=\"a\"><delay/><label name=\"x\"/><goto label=\"x\"/></action_list>"
+             "<action_list><delay/></action_list>" // no name: the empty name
+             "<action_list name=\"b\"><delay/></action_list>"
+             "<action_list name=\"b\"><delay/><delay/><unknown/></action_list>" // replaces
+             "</screen>");
+    LoadingLayer* const layer = Push("L");
+    ASSERT_TRUE(layer->LoadXml("L", false, false, false));
+    SharedPtr<ActionList> const a = layer->GetActionList("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(2u, a->GetNumActions());
+    std::size_t position = 0;
+    EXPECT_TRUE(a->FindLabel("x", position));
+    EXPECT_EQ(1u, position);
+    EXPECT_TRUE(a->FindLabel("end", position));
+    EXPECT_EQ(2u, position);
+    ASSERT_TRUE(layer->GetActionList(""));
+    EXPECT_EQ(1u, layer->GetActionList("")->GetNumActions());
+    ASSERT_TRUE(layer->GetActionList("b"));
+    EXPECT_EQ(2u, layer->GetActionList("b")->GetNumActions());
+    EXPECT_TRUE(m_journal.names.empty());
+    EXPECT_TRUE(DocumentsBalanced());
 }
 
 TEST_F(LayerLoading, StreamsAndWavesBelongToTheLayer)

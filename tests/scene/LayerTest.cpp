@@ -10,6 +10,7 @@
 #include "scene/Character.h"
 #include "script/ActionList.h"
 #include "script/ActionSet.h"
+#include "script/ActionTestSupport.h"
 #include "support/FakeTime.h"
 #include "support/XmlText.h"
 
@@ -836,4 +837,53 @@ TEST_F(LayerStack, ADeletedLayerUnloadsItsSounds)
     EXPECT_NE(nullptr, Audio::FindWave("a"));
     Layer::RemoveTopLayer(Layer::s_layers);
     EXPECT_EQ(nullptr, Audio::FindWave("a"));
+}
+
+TEST(LayerSolveLists, TheHookEachLayersListAndTheSolveActionsOnceRun)
+{
+    test::RegisterProbes();
+    test::Probes::trace.clear();
+    TestLayer* a = new TestLayer("A");
+    TestLayer* b = new TestLayer("B");
+    Layer::AddLayer(a);
+    Layer::AddLayer(b);
+    // Each list logs its id and whether it has a layer; the layers' checks are counted.
+    Layer::s_checkAllSolveStatesHook = test::ParseList("<l><t_log id=\"hook\"/></l>");
+    a->SetSolveCheckList(test::ParseList("<l><t_call name=\"a\"/></l>"));
+    test::Probes::hooks["a"] = [&](Layer* layer, Sprite*)
+    { test::Probes::trace.push_back(layer->GetName() + " checks " + std::to_string(a->checks)); };
+    Layer::s_solveActions = test::ParseList("<l><t_log id=\"solved\"/></l>");
+    EXPECT_TRUE(Layer::CheckAllSolveStates());
+    EXPECT_TRUE(Layer::CheckAllSolveStates());
+    EXPECT_EQ("0:hook/nolayer A checks 0 0:solved/nolayer 0:hook/nolayer A checks 1",
+              test::Probes::Trace());
+    EXPECT_FALSE(Layer::s_solveActions);
+
+    // Solve actions that set new solve actions while they run: those wait for the next check.
+    Layer::s_solveActions = test::ParseList("<l><t_call name=\"again\"/></l>");
+    test::Probes::hooks["again"] = [](Layer*, Sprite*)
+    { Layer::s_solveActions = test::ParseList("<l><t_log id=\"next\"/></l>"); };
+    test::Probes::trace.clear();
+    EXPECT_TRUE(Layer::CheckAllSolveStates());
+    EXPECT_TRUE(Layer::s_solveActions);
+    EXPECT_TRUE(Layer::CheckAllSolveStates());
+    EXPECT_EQ("0:hook/nolayer A checks 2 0:hook/nolayer A checks 3 0:next/nolayer",
+              test::Probes::Trace());
+    Layer::s_checkAllSolveStatesHook.Reset();
+    test::Probes::hooks.clear();
+    Layer::Shutdown();
+    Clock::Shutdown();
+}
+
+TEST(LayerSolveLists, ALayerDeletedByItsOwnListIsNotChecked)
+{
+    test::RegisterProbes();
+    TestLayer* a = new TestLayer("A");
+    Layer::AddLayer(a);
+    a->SetSolveCheckList(test::ParseList("<l><t_call name=\"remove\"/></l>"));
+    test::Probes::hooks["remove"] = [](Layer*, Sprite*) { Layer::RemoveTopLayer(Layer::s_layers); };
+    Layer::CheckAllSolveStates();
+    EXPECT_EQ(nullptr, Layer::GetTopLayer());
+    test::Probes::hooks.clear();
+    Clock::Shutdown();
 }

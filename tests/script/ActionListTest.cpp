@@ -16,6 +16,7 @@ using namespace quorl;
 using quorl::test::ActionTest;
 using quorl::test::ParseList;
 using quorl::test::Probes;
+using quorl::test::PushScreen;
 using quorl::test::TestLayer;
 using quorl::test::TestSprite;
 
@@ -24,25 +25,13 @@ namespace
 
 using TransitionEvent = Event<EventLayerTransitionArgListType, SafeDispatcher>;
 
-// A layer on the stack whose logic elements are the given lists.
-TestLayer* PushScreen(std::string const& name, std::string const& lists)
-{
-    TestLayer* const layer = new TestLayer(name);
-    Layer::AddLayer(layer);
-    XmlNode const* const root = test::ParseXml(lists);
-    for (XmlNode const* child = root->begin(); child; child = child->GetNextSibling())
-        layer->LoadXmlNode(child, name.c_str());
-    XmlNode::CloseDocument(root);
-    return layer;
-}
-
 struct TraceRow
 {
     char const* what;
-    char const* lists;                 // action_list elements of the layer "screen"
-    std::vector<char const*> starts;   // lists started, in order, before the first pass
-    unsigned passes;                   // passes run afterwards, one per tick
-    char const* trace;                 // "tick:id" entries
+    char const* lists;               // action_list elements of the layer "screen"
+    std::vector<char const*> starts; // lists started, in order, before the first pass
+    unsigned passes;                 // passes run afterwards, one per tick
+    char const* trace;               // "tick:id" entries
 };
 
 void PrintTo(TraceRow const& row, std::ostream* os)
@@ -57,7 +46,8 @@ class Trace : public ActionTest, public ::testing::WithParamInterface<TraceRow>
 TEST_P(Trace, Runs)
 {
     TraceRow const& row = GetParam();
-    TestLayer* const screen = PushScreen("screen", std::string("<lists>") + row.lists + "</lists>");
+    TestLayer* const screen =
+        PushScreen<TestLayer>("screen", std::string("<lists>") + row.lists + "</lists>");
     for (char const* start : row.starts)
         ActionList::Execute(screen->GetActionList(start), screen, nullptr);
     Passes(row.passes);
@@ -248,7 +238,7 @@ TEST_F(ActionTest, ARunKeepsItsListAliveAfterItsOwnerLetsGo)
 
 TEST_F(ActionTest, TerminateAllEndsEveryWaitingAndForkedVisitOnceAndFreesEveryRecord)
 {
-    TestLayer* const screen = PushScreen("screen", R"(
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(
         <l><action_list name="main"><t_fork id="f" n="100"/><t_if value="1"><t_wait id="inner" n="100"/></t_if></action_list>
         <action_list name="other"><run_action_list action_list="deep"/></action_list>
         <action_list name="deep"><t_wait id="deep" n="100"/></action_list>
@@ -307,7 +297,7 @@ protected:
 
 TEST_F(Transition, AResumedRunWhoseLayerItDeletesStopsAtOnce)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_wait id="w" n="1"/><t_call name="transition"/><t_log id="never"/></action_list>
         <action_list name="other"><t_wait id="o" n="100"/></action_list></l>)");
     ActionList::Execute(screen->GetActionList("main"), screen, nullptr);
@@ -322,7 +312,7 @@ TEST_F(Transition, AResumedRunWhoseLayerItDeletesStopsAtOnce)
 
 TEST_F(Transition, ABranchResumedInsideARunStopsWithItsRun)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_if value="1"><t_wait id="w" n="1"/><t_call name="transition"/><t_log id="never"/>
         </t_if><t_log id="never"/></action_list>
         <action_list name="nested"><run_action_list action_list="sub"/><t_log id="never"/></action_list>
@@ -337,7 +327,8 @@ TEST_F(Transition, ABranchResumedInsideARunStopsWithItsRun)
 TEST_F(Transition, ARunWithoutALayerGoesOnToItsNextWaitAndEndsThere)
 {
     PushScreen("screen", "<l/>");
-    SharedPtr<ActionList> const list = ParseList(R"(<l><t_wait id="w" n="1"/><t_call name="transition"/>
+    SharedPtr<ActionList> const list =
+        ParseList(R"(<l><t_wait id="w" n="1"/><t_call name="transition"/>
         <t_log id="goes on"/><t_if value="1"><t_log id="branch"/><t_wait id="stop" n="5"/></t_if>
         <t_log id="never"/></l>)");
     ActionList::Execute(list, nullptr, nullptr);
@@ -371,7 +362,7 @@ TEST_F(Transition, AFreshRunGoesOnDetachedAndMayWaitAgain)
 {
     // Started by input, not resumed: it holds no record, the records of other runs are ended
     // and freed at once, and the run goes on without its deleted layer.
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_call name="transition"/><t_log id="after"/><t_wait id="w" n="1"/><t_log id="b"/></action_list>
         <action_list name="other"><t_wait id="o" n="100"/></action_list></l>)");
     ActionList::Execute(screen->GetActionList("other"), screen, nullptr);
@@ -387,8 +378,8 @@ TEST_F(Transition, AFreshRunGoesOnDetachedAndMayWaitAgain)
 
 TEST_F(ActionTest, ARunWhoseLayerIsRemovedAloneGoesOnDetached)
 {
-    TestLayer* const below = PushScreen("below", "<l/>");
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const below = PushScreen<TestLayer>("below", "<l/>");
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_wait id="w" n="1"/><t_call name="acting"/>
         <t_if value="1"><t_wait id="inner" n="1"/><t_log id="b"/></t_if><t_fork id="f" n="1"/>
         <t_log id="c"/></action_list></l>)");
@@ -408,7 +399,7 @@ TEST_F(ActionTest, ARunWhoseLayerIsRemovedAloneGoesOnDetached)
 
 TEST_F(ActionTest, RecordsOfARemovedLayerAreTerminatedWithoutIt)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l>
+    TestLayer* const screen = PushScreen<TestLayer>("screen", R"(<l>
         <action_list name="main"><t_if value="1"><t_wait id="inner" n="100"/></t_if></action_list></l>)");
     Layer* seen = reinterpret_cast<Layer*>(1);
     Probes::hooks["seen"] = [&](Layer* layer, Sprite*) { seen = layer; };
@@ -419,7 +410,7 @@ TEST_F(ActionTest, RecordsOfARemovedLayerAreTerminatedWithoutIt)
     EXPECT_EQ(screen, seen);
     Layer::RemoveTopLayer(Layer::s_layers);
     Pass();
-    EXPECT_EQ(nullptr, seen); // the fork goes on detached
+    EXPECT_EQ(nullptr, seen);   // the fork goes on detached
     ActionList::TerminateAll(); // under the sanitizer a deleted layer would be caught here
     EXPECT_EQ("0:f T:inner T:f", Probes::Trace());
 }
@@ -440,7 +431,8 @@ TEST_F(ActionTest, AGotoLoopThatNeverWaitsEndsAtTheJumpBound)
     // The bound belongs to one outermost call: the next one starts afresh.
     calls = 0;
     ActionList::Execute(
-        ParseList(R"(<l><label name="loop"/><t_call name="count"/><t_jump label="loop" n="10"/></l>)"),
+        ParseList(
+            R"(<l><label name="loop"/><t_call name="count"/><t_jump label="loop" n="10"/></l>)"),
         nullptr, nullptr);
     EXPECT_EQ(11, calls);
 }
@@ -450,8 +442,10 @@ TEST_F(ActionTest, AListThatReachesItselfEndsAtTheDepthBound)
     for (char const* how : {"run_action_list", "queue_action_list"})
     {
         Probes::trace.clear();
-        TestLayer* const screen = PushScreen("screen", std::string(R"(<l><action_list name="self">
-            <t_log id="in"/><)") + how + R"( action_list="self"/><t_log id="out"/></action_list></l>)");
+        TestLayer* const screen = PushScreen<TestLayer>(
+            "screen", std::string(R"(<l><action_list name="self">
+            <t_log id="in"/><)") +
+                          how + R"( action_list="self"/><t_log id="out"/></action_list></l>)");
         ActionList::Execute(screen->GetActionList("self"), screen, nullptr);
         std::size_t ins = 0, outs = 0;
         for (std::string const& entry : Probes::trace)
@@ -466,7 +460,8 @@ TEST_F(ActionTest, ARunThatStartsTwoCopiesOfItselfEndsAtTheJumpBound)
 {
     int calls = 0;
     Probes::hooks["count"] = [&](Layer*, Sprite*) { ++calls; };
-    TestLayer* const screen = PushScreen("screen", R"(<l><action_list name="self"><t_call name="count"/>
+    TestLayer* const screen =
+        PushScreen<TestLayer>("screen", R"(<l><action_list name="self"><t_call name="count"/>
         <queue_action_list action_list="self"/><queue_action_list action_list="self"/></action_list></l>)");
     ActionList::Execute(screen->GetActionList("self"), screen, nullptr);
     EXPECT_LE(calls, int(ActionList::kMaxJumps));
@@ -475,7 +470,8 @@ TEST_F(ActionTest, ARunThatStartsTwoCopiesOfItselfEndsAtTheJumpBound)
 
 TEST_F(ActionTest, AListThatQueuesTwoCopiesOfItselfEachTickStopsAtTheRecordBound)
 {
-    TestLayer* const screen = PushScreen("screen", R"(<l><action_list name="self"><t_wait id="w" n="1"/>
+    TestLayer* const screen =
+        PushScreen<TestLayer>("screen", R"(<l><action_list name="self"><t_wait id="w" n="1"/>
         <queue_action_list action_list="self"/><queue_action_list action_list="self"/></action_list></l>)");
     Probes::hooks.clear();
     ActionList::Execute(screen->GetActionList("self"), screen, nullptr);
@@ -519,42 +515,160 @@ TEST_F(ActionTest, ListsNestedDeeperThanTheParseBoundAreReadEmpty)
 TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
 {
     test::RegisterProbes(); // the probes take ids of their own after the table
-    std::vector<char const*> const tags = {
-        "activate_listener", "activate_particlesystem", "add_character", "add_hint",
-        "add_inventory_item", "add_particlesystem", "add_screen", "add_tokens", "apply_gesture",
-        "attach_flipbook", "attach_in_layer_filter", "attach_sprite", "bind_sprite",
-        "character_action", "chase_cursor", "check_solve_state", "clear_flag", "complete_level",
-        "deactivate_particlesystem", "delay", "delete_profile", "detach_object", "exit_game",
-        "fade_alpha", "fade_angle", "fade_aspect", "fade_color", "fade_glow",
-        "fade_layer_background", "fade_layer_color", "fade_scale", "find_item",
-        "float_top_layer", "goto", "hide_character", "hide_layer", "hint_item",
-        "hook_check_solve_state", "if_cursor_mode", "if_flag", "if_flipbook_mode",
-        "if_found_all_in_view", "if_found_item", "if_fullscreen", "if_has_inventory_item",
-        "if_has_locked_layer", "if_has_profile", "if_has_tokens", "if_layer_exists",
-        "if_mouse_over", "if_profile_active", "if_sprite_exists", "if_string_exists",
-        "if_string_letter", "if_visible", "if_window_size", "limit_to_cursor_mode",
-        "load_resources", "load_screen", "lock_top_layer", "move_to", "new_profile",
-        "next_inventory_page", "pause", "play_flipbook", "play_screen_sequence", "play_stream",
-        "play_to_page", "play_wave", "previous_inventory_page", "queue_action_list",
-        "queue_inventory_action_list", "remove_inventory_item", "remove_loading_screen",
-        "remove_tokens", "remove_top_layer", "replace_inventory_item", "reset_game_clock",
-        "restore_cursor_mode", "restore_screen", "resume", "run_action_list", "save_profile",
-        "save_screen", "select_level", "select_profile", "set_action_set", "set_alpha",
-        "set_angle", "set_aspect", "set_button_click", "set_color", "set_current_screen",
-        "set_cursor_glow", "set_cursor_mode", "set_default_click", "set_enter_actions",
-        "set_escape_actions", "set_exit_request_actions", "set_flag", "set_flipbook",
-        "set_flipbook_mode", "set_flipbook_page", "set_fullscreen", "set_glow", "set_hints",
-        "set_keyboard_focus", "set_layer_background", "set_layer_color", "set_layer_name",
-        "set_loading_screen", "set_missed_click_actions", "set_missed_click_count",
-        "set_missed_key_actions", "set_name", "set_next_screen", "set_number_tokens",
-        "set_particlesystem_pos", "set_pickup_cursor", "set_profile_name", "set_scale",
-        "set_scale_to_bounds", "set_screen", "set_solve_actions", "set_solve_display",
-        "set_sprite", "set_string", "set_string_letter", "set_temp_cursor_mode",
-        "set_update_hint_actions", "set_windowed", "set_window_size", "show_character",
-        "show_layer", "show_set", "hide_set", "enable_set", "disable_set", "show", "hide",
-        "enable", "disable", "select", "set_solid_glow", "set_outer_glow", "start_level",
-        "stop_game_clock", "stop_stream", "stop_wave", "teleport", "unlock_top_layer",
-        "update_hint_display", "wait_flipbook_mode", "wait_for_sprite"};
+    std::vector<char const*> const tags = {"activate_listener",
+                                           "activate_particlesystem",
+                                           "add_character",
+                                           "add_hint",
+                                           "add_inventory_item",
+                                           "add_particlesystem",
+                                           "add_screen",
+                                           "add_tokens",
+                                           "apply_gesture",
+                                           "attach_flipbook",
+                                           "attach_in_layer_filter",
+                                           "attach_sprite",
+                                           "bind_sprite",
+                                           "character_action",
+                                           "chase_cursor",
+                                           "check_solve_state",
+                                           "clear_flag",
+                                           "complete_level",
+                                           "deactivate_particlesystem",
+                                           "delay",
+                                           "delete_profile",
+                                           "detach_object",
+                                           "exit_game",
+                                           "fade_alpha",
+                                           "fade_angle",
+                                           "fade_aspect",
+                                           "fade_color",
+                                           "fade_glow",
+                                           "fade_layer_background",
+                                           "fade_layer_color",
+                                           "fade_scale",
+                                           "find_item",
+                                           "float_top_layer",
+                                           "goto",
+                                           "hide_character",
+                                           "hide_layer",
+                                           "hint_item",
+                                           "hook_check_solve_state",
+                                           "if_cursor_mode",
+                                           "if_flag",
+                                           "if_flipbook_mode",
+                                           "if_found_all_in_view",
+                                           "if_found_item",
+                                           "if_fullscreen",
+                                           "if_has_inventory_item",
+                                           "if_has_locked_layer",
+                                           "if_has_profile",
+                                           "if_has_tokens",
+                                           "if_layer_exists",
+                                           "if_mouse_over",
+                                           "if_profile_active",
+                                           "if_sprite_exists",
+                                           "if_string_exists",
+                                           "if_string_letter",
+                                           "if_visible",
+                                           "if_window_size",
+                                           "limit_to_cursor_mode",
+                                           "load_resources",
+                                           "load_screen",
+                                           "lock_top_layer",
+                                           "move_to",
+                                           "new_profile",
+                                           "next_inventory_page",
+                                           "pause",
+                                           "play_flipbook",
+                                           "play_screen_sequence",
+                                           "play_stream",
+                                           "play_to_page",
+                                           "play_wave",
+                                           "previous_inventory_page",
+                                           "queue_action_list",
+                                           "queue_inventory_action_list",
+                                           "remove_inventory_item",
+                                           "remove_loading_screen",
+                                           "remove_tokens",
+                                           "remove_top_layer",
+                                           "replace_inventory_item",
+                                           "reset_game_clock",
+                                           "restore_cursor_mode",
+                                           "restore_screen",
+                                           "resume",
+                                           "run_action_list",
+                                           "save_profile",
+                                           "save_screen",
+                                           "select_level",
+                                           "select_profile",
+                                           "set_action_set",
+                                           "set_alpha",
+                                           "set_angle",
+                                           "set_aspect",
+                                           "set_button_click",
+                                           "set_color",
+                                           "set_current_screen",
+                                           "set_cursor_glow",
+                                           "set_cursor_mode",
+                                           "set_default_click",
+                                           "set_enter_actions",
+                                           "set_escape_actions",
+                                           "set_exit_request_actions",
+                                           "set_flag",
+                                           "set_flipbook",
+                                           "set_flipbook_mode",
+                                           "set_flipbook_page",
+                                           "set_fullscreen",
+                                           "set_glow",
+                                           "set_hints",
+                                           "set_keyboard_focus",
+                                           "set_layer_background",
+                                           "set_layer_color",
+                                           "set_layer_name",
+                                           "set_loading_screen",
+                                           "set_missed_click_actions",
+                                           "set_missed_click_count",
+                                           "set_missed_key_actions",
+                                           "set_name",
+                                           "set_next_screen",
+                                           "set_number_tokens",
+                                           "set_particlesystem_pos",
+                                           "set_pickup_cursor",
+                                           "set_profile_name",
+                                           "set_scale",
+                                           "set_scale_to_bounds",
+                                           "set_screen",
+                                           "set_solve_actions",
+                                           "set_solve_display",
+                                           "set_sprite",
+                                           "set_string",
+                                           "set_string_letter",
+                                           "set_temp_cursor_mode",
+                                           "set_update_hint_actions",
+                                           "set_windowed",
+                                           "set_window_size",
+                                           "show_character",
+                                           "show_layer",
+                                           "show_set",
+                                           "hide_set",
+                                           "enable_set",
+                                           "disable_set",
+                                           "show",
+                                           "hide",
+                                           "enable",
+                                           "disable",
+                                           "select",
+                                           "set_solid_glow",
+                                           "set_outer_glow",
+                                           "start_level",
+                                           "stop_game_clock",
+                                           "stop_stream",
+                                           "stop_wave",
+                                           "teleport",
+                                           "unlock_top_layer",
+                                           "update_hint_display",
+                                           "wait_flipbook_mode",
+                                           "wait_for_sprite"};
     ASSERT_EQ(154u, tags.size());
     ASSERT_EQ(154u, GetNumActionClasses());
     for (std::size_t i = 0; i < tags.size(); ++i)

@@ -13,6 +13,7 @@
 // test can see that none is left behind.
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
 #include "game/Registration.h"
@@ -86,9 +87,7 @@ private:
 class CountingProbe : public Action
 {
 public:
-    explicit CountingProbe(XmlNode const* node) : m_id(Attr(node, "id")), m_n(IntAttr(node, "n"))
-    {
-    }
+    explicit CountingProbe(XmlNode const* node) : m_id(Attr(node, "id")), m_n(IntAttr(node, "n")) {}
     void Terminate(Layer*, Sprite*, void** data) override
     {
         Probes::trace.push_back("T:" + m_id);
@@ -249,6 +248,17 @@ inline SharedPtr<ActionList> ParseList(std::string const& xml, bool addStartEnd 
     return list;
 }
 
+// A layer pushed on the stack, its logic elements (the action lists) loaded from the text.
+template <typename L = Layer> L* PushScreen(std::string const& name, std::string const& logic)
+{
+    L* const layer = new L(name);
+    Layer::AddLayer(layer);
+    XmlNode const* const root = ParseXml(logic);
+    layer->LoadXmlSubNodes(root, name.c_str());
+    XmlNode::CloseDocument(root);
+    return layer;
+}
+
 class ActionTest : public ::testing::Test
 {
 protected:
@@ -264,6 +274,7 @@ protected:
     {
         ActionList::TerminateAll();
         Layer::Shutdown();
+        Clock::Shutdown();
         EXPECT_EQ(0u, ActionList::GetNumLiveRecords()) << "records left behind";
         EXPECT_EQ(0, Probes::liveStates) << "probe states left behind";
         EXPECT_EQ(0u, actions::Delay::s_delayDataPool.Live()) << "delay records left behind";
