@@ -7,6 +7,8 @@
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "game/GameData.h"
+#include "game/ResourceLayer.h"
+#include "game/Screen.h"
 #include "game/profileSections/SectionRegistration.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Gesture.h"
@@ -53,8 +55,11 @@ void RegisterStaticListeners()
     Quorl::s_setWindowedSizeListener.Register();
     // The layer stack: remove top layer, lock the topmost layer, remove the topmost layer.
     Layer::RegisterStaticListeners();
-    // Then the listeners of characters (add character), resource layers (load resources) and
-    // screens (set screen, set topmost screen) go here.
+    // The characters' add-character listener joins here with Character.
+    // Resource layers (load resources), then screens (set screen, set topmost screen).
+    ResourceLayer::s_loadResourcesListener.Register();
+    Screen::s_setScreenListener.Register();
+    Screen::s_setTopmostScreenListener.Register();
 }
 
 // What core reads for the script names, handed over through the hooks core offers.
@@ -108,6 +113,9 @@ void RegisterAll()
     gestures::CreateUpDown();
     RegisterAttachTypes();
     RegisterProfileSections();
+    // The logic-file vocabularies of screens and resource layers.
+    Screen::RegisterVocabulary();
+    ResourceLayer::RegisterVocabulary();
     RegisterStaticListeners();
     // Before the configuration is read: it hands over the lookup flag and reads a colour.
     RegisterHooks();

@@ -141,9 +141,10 @@ public:
     // The sprite file "./<name>/<name>.qrl" and the logic file "./<folder>/<name>.xml", both
     // enciphered, loaded at once (Load...) or a few top-level elements per call (Start...,
     // then Continue... until it returns true). Between the calls the open file stays in the
-    // XML reader's stack of open documents, so only one layer loads in stages at a time; a
-    // layer deleted meanwhile closes its file in its destructor. A start while a file of this
-    // layer is still open closes that file first. Names that leave the resource folder read
+    // XML reader's stack of open documents; several layers may load in stages at once, each
+    // closing its own document whenever it finishes (in any order). A layer deleted
+    // meanwhile closes its file in its destructor. A start while a file of this layer is
+    // still open closes that file first. Names that leave the resource folder read
     // as missing files.
     //
     // Handling an element can run scripts, which can delete this layer: the loaders then

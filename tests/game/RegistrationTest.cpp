@@ -3,9 +3,12 @@
 
 #include "core/Audio.h"
 #include "core/Event.h"
+#include "core/EventQueue.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "game/Profile.h"
+#include "game/ResourceLayer.h"
+#include "game/Screen.h"
 #include "game/profileSections/CurrentScreen.h"
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/Hints.h"
@@ -18,6 +21,7 @@
 #include "scene/gestures/Shake.h"
 #include "script/ActionList.h"
 #include "sdl/QuorlView.h"
+#include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,9 @@ using namespace quorl;
 using TransitionEvent = Event<EventLayerTransitionArgListType, SafeDispatcher>;
 using ExitEvent = Event<EventExitArgListType, Dispatcher>;
 using WindowedSizeEvent = Event<EventSetWindowedSizeArgListType, Dispatcher>;
+using SetScreenEvent = Event<EventSetScreenArgListType, SafeDispatcher>;
+using SetTopmostScreenEvent = Event<EventSetTopmostScreenArgListType, SafeDispatcher>;
+using LoadResourcesEvent = Event<EventLoadResourcesArgListType, SafeDispatcher>;
 
 TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
 {
@@ -150,6 +157,39 @@ TEST(Registration, RegisteringAgainChangesNothing)
     EXPECT_EQ(id, Quorl::s_layerTransitionListener.GetId());
     // The process exits with the static listeners registered; each removes itself from a
     // dispatcher that is still alive (the sanitizer build checks).
+}
+
+TEST(Registration, ScreenAndResourceListenersServeTheirQueuedEvents)
+{
+    RegisterAll();
+    EXPECT_NE(0u, ResourceLayer::s_loadResourcesListener.GetId());
+    EXPECT_NE(0u, Screen::s_setScreenListener.GetId());
+    EXPECT_NE(0u, Screen::s_setTopmostScreenListener.GetId());
+    // One listener each: registering again adds none.
+    RegisterAll();
+    EXPECT_EQ(1u, SetScreenEvent::GetDispatcher().Count());
+    EXPECT_EQ(1u, SetTopmostScreenEvent::GetDispatcher().Count());
+    EXPECT_EQ(1u, LoadResourcesEvent::GetDispatcher().Count());
+
+    test::TempFolders folders;
+    for (char const* name : {"room", "loading"})
+        folders.WriteEncipheredResource(std::string(name) + "/" + name + ".qrl", "<sprites/>");
+    folders.WriteEncipheredResource("res/res.xml", "<resources><action_list name=\"go\"/>"
+                                                   "</resources>");
+    LoadResourcesEvent::Queue(EventLoadResourcesArgListType("res"));
+    SetScreenEvent::Queue(EventSetScreenArgListType("room"));
+    EventQueue::GetInstance()->RunEvents();
+    ASSERT_EQ(1u, Layer::s_resourceLayers.size());
+    EXPECT_TRUE(Layer::s_resourceLayers[0]->GetActionList("go"));
+    ASSERT_EQ(1u, Layer::s_layers.size());
+    EXPECT_EQ("room", Layer::s_layers[0]->GetName());
+
+    SetTopmostScreenEvent::Queue(EventSetTopmostScreenArgListType("loading", "go"));
+    EventQueue::GetInstance()->RunEvents();
+    ASSERT_NE(nullptr, Layer::s_topmostLayer);
+    EXPECT_EQ("loading", Layer::s_topmostLayer->GetName());
+    EXPECT_TRUE(Layer::s_layers.empty());
+    Layer::Shutdown();
 }
 
 TEST(Registration, ExitRequestWithoutAListClosesTheWindowAtOnce)

@@ -1,13 +1,16 @@
 // The demo's first layer as the build makes it: the garden loaded through the layer loader
-// from the built Resources, drawn through the real GL context, and hit-tested with the click
-// masks of its real sidecar files.
+// from the built Resources, as a plain layer and as a screen that replaces the stack, drawn
+// through the real GL context, and hit-tested with the click masks of its real sidecar files.
 #include "core/Audio.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "core/XmlNode.h"
+#include "game/Registration.h"
+#include "game/Screen.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "sdl/RenderTestSupport.h"
+#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,34 @@ protected:
         unsigned const py = unsigned(float(y) * 600.0f / 599.0f + 0.5f);
         return Is(expected, px, py, kTolerance);
     }
+
+    // The garden drawn over a cleared picture, read back where its art paints it.
+    void ExpectTheGardenPainted()
+    {
+        Clear(0xFF00FF);
+        Quorl::Render();
+        ReadBack();
+        // The background, where the art paints it: the night sky's gradient (the stars lie
+        // above 300), a brick of the left wall, the garden path and the ground's gradient.
+        EXPECT_TRUE(Paints(Mix(0x0B1030, 0x2A3A6A, 10.0f / 419.0f), 20, 10));
+        EXPECT_TRUE(Paints(Mix(0x0B1030, 0x2A3A6A, 345.0f / 419.0f), 200, 345));
+        EXPECT_TRUE(Paints(Rgb{87, 85, 94}, 70, 309)); // 0x22FFFFFF over 0x3D3B45
+        EXPECT_TRUE(Paints(Colour(0x5A4C3A), 400, 580));
+        EXPECT_TRUE(Paints(Mix(0x23492F, 0x112417, 90.0f / 129.0f), 700, 560));
+        EXPECT_TRUE(Paints(Mix(0x23492F, 0x112417, 120.0f / 129.0f), 790, 590));
+        // The moon's disc, 34 units round (620, 90), and beyond it only its faint glow.
+        for (int x : {595, 620, 645})
+            EXPECT_TRUE(Paints(Colour(0xF2F0DC), x, 90)) << x;
+        for (int x : {575, 665})
+            EXPECT_GT(100, At(unsigned(float(x) * 800.0f / 799.0f + 0.5f), 90).r) << x;
+        // The lantern's light and the flower's heart, each where its image puts it.
+        EXPECT_TRUE(Paints(Colour(0xFFF4D0), 180, 436));
+        EXPECT_TRUE(Paints(Colour(0xFFD54F), 300, 492));
+        // The key: its ring and bar in gold, the path showing through the ring's hole.
+        EXPECT_TRUE(Paints(Colour(0xD9A93A), 446, 520));
+        EXPECT_TRUE(Paints(Colour(0xD9A93A), 478, 520));
+        EXPECT_TRUE(Paints(Colour(0x5A4C3A), 456, 520));
+    }
 };
 
 } // namespace
@@ -95,29 +126,7 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
     ASSERT_NE(nullptr, chime);
     EXPECT_EQ(garden, chime->owner);
 
-    Clear(0xFF00FF);
-    Quorl::Render();
-    ReadBack();
-    // The background, where the art paints it: the night sky's gradient (the stars lie
-    // above 300), a brick of the left wall, the garden path and the ground's gradient.
-    EXPECT_TRUE(Paints(Mix(0x0B1030, 0x2A3A6A, 10.0f / 419.0f), 20, 10));
-    EXPECT_TRUE(Paints(Mix(0x0B1030, 0x2A3A6A, 345.0f / 419.0f), 200, 345));
-    EXPECT_TRUE(Paints(Rgb{87, 85, 94}, 70, 309)); // 0x22FFFFFF over 0x3D3B45
-    EXPECT_TRUE(Paints(Colour(0x5A4C3A), 400, 580));
-    EXPECT_TRUE(Paints(Mix(0x23492F, 0x112417, 90.0f / 129.0f), 700, 560));
-    EXPECT_TRUE(Paints(Mix(0x23492F, 0x112417, 120.0f / 129.0f), 790, 590));
-    // The moon's disc, 34 units round (620, 90), and beyond it only its faint glow.
-    for (int x : {595, 620, 645})
-        EXPECT_TRUE(Paints(Colour(0xF2F0DC), x, 90)) << x;
-    for (int x : {575, 665})
-        EXPECT_GT(100, At(unsigned(float(x) * 800.0f / 799.0f + 0.5f), 90).r) << x;
-    // The lantern's light and the flower's heart, each where its image puts it.
-    EXPECT_TRUE(Paints(Colour(0xFFF4D0), 180, 436));
-    EXPECT_TRUE(Paints(Colour(0xFFD54F), 300, 492));
-    // The key: its ring and bar in gold, the path showing through the ring's hole.
-    EXPECT_TRUE(Paints(Colour(0xD9A93A), 446, 520));
-    EXPECT_TRUE(Paints(Colour(0xD9A93A), 478, 520));
-    EXPECT_TRUE(Paints(Colour(0x5A4C3A), 456, 520));
+    ExpectTheGardenPainted();
 
     // Hits through the click masks of the real sidecar files.
     struct Hit
@@ -143,4 +152,29 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
     for (Hit const& h : hits)
         EXPECT_EQ(h.hit, garden->GetSprite(h.sprite)->HitTest(QuorlPoint<int>(h.x, h.y)))
             << h.sprite << " at " << h.x << ", " << h.y;
+}
+
+TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
+{
+    RegisterAll();
+    FakeTime const time;
+    unsigned const openFiles = XmlNode::GetNumOpenFiles();
+    Layer::AddLayer(new Layer("before"));
+    ASSERT_TRUE(Screen::SetScreen("garden"));
+    EXPECT_EQ(openFiles, XmlNode::GetNumOpenFiles());
+
+    // The only layer: the garden as a screen loaded at once, its logic file's top level read.
+    ASSERT_EQ(1u, Layer::s_layers.size());
+    auto const* const garden = dynamic_cast<Screen const*>(Layer::s_layers[0]);
+    ASSERT_NE(nullptr, garden);
+    EXPECT_EQ("garden", garden->GetName());
+    EXPECT_EQ(Screen::kReadingLogic, garden->GetLoadingState());
+    EXPECT_EQ(nullptr, Layer::s_topmostLayer);
+    EXPECT_EQ(799u, garden->GetWidth());
+    EXPECT_EQ(599u, garden->GetHeight());
+    EXPECT_EQ(5u, garden->GetSprites().size());
+    ASSERT_NE(nullptr, Audio::FindStream("night"));
+    EXPECT_EQ(garden, Audio::FindStream("night")->owner);
+
+    ExpectTheGardenPainted();
 }

@@ -15,6 +15,7 @@
 #include "script/Action.h"
 #include "script/ActionList.h"
 #include "script/ActionRegistration.h"
+#include "support/DocumentMark.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
 #include "support/XmlText.h"
@@ -124,8 +125,7 @@ protected:
         Sprite::RegisterSpriteClass("counting", &MakeCounting);
         s_time = &m_time;
         s_slowSprites.clear();
-        m_openFiles = XmlNode::GetNumOpenFiles();
-        m_arena = XmlNode::GetAllocPosition();
+        m_documents.Reset();
     }
     void TearDown() override
     {
@@ -152,21 +152,12 @@ protected:
     }
 
     // Every document the test opened is closed and the arena is back at its mark.
-    ::testing::AssertionResult DocumentsBalanced() const
-    {
-        if (XmlNode::GetNumOpenFiles() != m_openFiles)
-            return ::testing::AssertionFailure()
-                   << XmlNode::GetNumOpenFiles() << " documents open, expected " << m_openFiles;
-        if (XmlNode::GetAllocPosition() != m_arena)
-            return ::testing::AssertionFailure() << "the arena did not fall back to its mark";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult DocumentsBalanced() const { return m_documents.Balanced(); }
 
     TempFolders m_folders;
     test::FakeTime m_time;
     Journal m_journal;
-    unsigned m_openFiles = 0;
-    std::uint32_t m_arena = 0;
+    test::DocumentMark m_documents;
 };
 
 // --- The budget ----------------------------------------------------------------------------
@@ -514,7 +505,7 @@ TEST_F(LayerLoading, StagedLoadKeepsTheDocumentStackBalanced)
              "<e/></screen>");
     LoadingLayer* const layer = Push("L");
     ASSERT_TRUE(layer->StartLoadingXml("L", false, false, false));
-    EXPECT_EQ(m_openFiles + 1, XmlNode::GetNumOpenFiles());
+    EXPECT_EQ(m_documents.OpenFiles() + 1, XmlNode::GetNumOpenFiles());
     int calls = 0;
     bool done = false;
     while (!done && calls < 10)
@@ -557,7 +548,7 @@ TEST_F(LayerLoading, ALayerDeletedBelowANewerDocumentClosesItsFileWhenThatCloses
     ASSERT_NE(nullptr, newer);
     Layer::RemoveTopLayer(Layer::s_layers);
     // The layer's document waits below the newer one, which is still usable.
-    EXPECT_EQ(m_openFiles + 2, XmlNode::GetNumOpenFiles());
+    EXPECT_EQ(m_documents.OpenFiles() + 2, XmlNode::GetNumOpenFiles());
     EXPECT_STREQ("frame", newer->begin()->GetName());
     XmlNode::CloseFile(newer);
     EXPECT_TRUE(DocumentsBalanced());
@@ -610,7 +601,7 @@ TEST_F(LayerLoading, StartingAgainClosesTheOpenFile)
     ASSERT_TRUE(layer->StartLoadingQrl(nullptr));
     EXPECT_FALSE(layer->ContinueLoadingQrl(1));
     ASSERT_TRUE(layer->StartLoadingXml("L", false, false, false));
-    EXPECT_EQ(m_openFiles + 1, XmlNode::GetNumOpenFiles());
+    EXPECT_EQ(m_documents.OpenFiles() + 1, XmlNode::GetNumOpenFiles());
     EXPECT_TRUE(layer->ContinueLoadingXml(0));
     EXPECT_EQ(1u, layer->GetSprites().size());
     EXPECT_TRUE(DocumentsBalanced());

@@ -1,0 +1,226 @@
+#include "game/Screen.h"
+
+#include "core/Lifeline.h"
+#include "core/Quorl.h"
+#include "core/XmlNode.h"
+#include "script/ActionList.h"
+#include "script/TargetActionList.h"
+
+#include <utility>
+
+namespace quorl
+{
+
+StaticEventListener<Screen, Event<EventSetScreenArgListType, SafeDispatcher>>
+    Screen::s_setScreenListener;
+StaticEventListener<Screen, Event<EventSetTopmostScreenArgListType, SafeDispatcher>>
+    Screen::s_setTopmostScreenListener;
+
+Screen::Screen(std::string const& name) : Layer(name) {}
+
+Screen::~Screen()
+{
+    // The sprite sets are deleted here, before the start actions are released, and the
+    // solve state after them, once SpriteSet and SolveState exist.
+    m_startActions.Reset();
+}
+
+// --- Vocabularies -----------------------------------------------------------------------------
+
+Screen::Vocabulary& Screen::GetTopLevelVocabulary()
+{
+    static Vocabulary s_vocabulary;
+    return s_vocabulary;
+}
+
+Screen::Vocabulary& Screen::GetSolveVocabulary()
+{
+    static Vocabulary s_vocabulary;
+    return s_vocabulary;
+}
+
+void Screen::RegisterVocabulary()
+{
+    Vocabulary& top = GetTopLevelVocabulary();
+    top.Register("load_actions", &ReadLoadActions);
+    top.Register("start_actions", &ReadStartActions);
+    // `solve_state` joins the top level here with SolveState.
+    // `radio_group` and `slider` join here with RadioGroup and Slider.
+    // `sprite_set` joins here with SpriteSet (the screen's owned sets and GetSpriteSet).
+    // `item_list_display` joins here with ItemListDisplay.
+    // `inventory_display` joins here with InventoryDisplay.
+    // `level_display` joins here with LevelDisplay.
+    // `game_time_display` joins here with GameTimeDisplay.
+    // The solve vocabulary (`solve_block`, `solve_actions`, `unsolve_actions`, `start_actions`
+    // and `all_found_actions`) joins GetSolveVocabulary here with SolveState.
+}
+
+bool Screen::ProcessNode(XmlNode const* node, char const* folder)
+{
+    if (!node)
+        return false;
+    char const* const tag = node->GetName();
+    switch (m_loadingState)
+    {
+    case kReadingLogic:
+        return GetTopLevelVocabulary().Handle(*this, tag, node, folder);
+    case kInSolveState:
+    case kInSolveBlock:
+        // Any other element becomes a solve item here once SolveItem exists.
+        return GetSolveVocabulary().Handle(*this, tag, node, folder);
+    default:
+        return false;
+    }
+}
+
+bool Screen::LoadSubNodesInState(XmlNode const* node, char const* folder, int state)
+{
+    LivePtr<Layer> const self(this);
+    int const previous = m_loadingState;
+    m_loadingState = state;
+    LoadXmlSubNodes(node, folder);
+    if (!self)
+        return false;
+    m_loadingState = previous;
+    return true;
+}
+
+void Screen::ReadLoadActions(Screen& screen, XmlNode const* node, char const*)
+{
+    // May delete the screen; nothing touches it afterwards.
+    ActionList::Execute(ActionList::Create(node, true), &screen, nullptr);
+}
+
+void Screen::ReadStartActions(Screen& screen, XmlNode const* node, char const*)
+{
+    screen.m_startActions = ActionList::Create(node, true);
+}
+
+void Screen::RunStartActions()
+{
+    // Out of the field first: the run may delete this screen, and it runs once.
+    SharedPtr<ActionList> const run = std::move(m_startActions);
+    ActionList::Execute(run, this, nullptr);
+}
+
+// --- Loading ----------------------------------------------------------------------------------
+
+bool Screen::Init()
+{
+    LivePtr<Layer> const self(this);
+    if (!LoadQrl(nullptr))
+        return false;
+    if (!self)
+        return true;
+    m_loadingState = kReadingLogic;
+    std::string const folder = GetName();
+    bool const read = LoadXml(folder.c_str(), false, false, false);
+    if (!self || !read)
+        return true;
+    // The solve progress is reset here once SolveState exists.
+    if (m_startActions)
+    {
+        Quorl::UpdateSystemTime();
+        RunStartActions();
+    }
+    return true;
+}
+
+bool Screen::ContinueLoading()
+{
+    LivePtr<Layer> const self(this);
+    switch (m_loadingState)
+    {
+    case kNothingRead:
+        if (!StartLoadingQrl(nullptr))
+            return true;
+        m_loadingState = kReadingSprites;
+        return false;
+    case kSpritesRead:
+    {
+        std::string const folder = GetName();
+        if (!StartLoadingXml(folder.c_str(), false, false, false))
+            return true;
+        m_loadingState = kReadingLogic;
+        return false;
+    }
+    case kReadingSprites:
+    case kReadingLogic:
+    {
+        bool const sprites = m_loadingState == kReadingSprites;
+        bool const finished =
+            sprites ? ContinueLoadingQrl(kLoadBudget) : ContinueLoadingXml(kLoadBudget);
+        if (!self)
+            return true;
+        if (finished)
+        {
+            m_loadingState = sprites ? kSpritesRead : kLogicRead;
+            // After the logic file, the solve progress is reset here once SolveState exists.
+        }
+        return false;
+    }
+    case kLogicRead:
+        RunStartActions();
+        return true;
+    default: // inside a solve element: the file is being read by an outer call
+        return false;
+    }
+}
+
+// --- Changing screens -------------------------------------------------------------------------
+
+bool Screen::SetScreen(std::string const& name)
+{
+    // A copy: the name may belong to a layer that the transition deletes.
+    std::string const screenName = name;
+    Layer::RemoveAllLayers();
+    Screen* const screen = new Screen(screenName);
+    Layer::AddLayer(screen);
+    LivePtr<Layer> const live(screen);
+    if (screen->Init())
+        return true;
+    if (live && Layer::GetTopLayer() == screen)
+        Layer::RemoveTopLayer(Layer::s_layers);
+    return false;
+}
+
+bool Screen::AddScreen(std::string const& name)
+{
+    Screen* const screen = new Screen(name);
+    Layer::AddLayer(screen);
+    return screen->Init();
+}
+
+Screen* Screen::StartLoading(std::string const& name)
+{
+    Screen* const screen = new Screen(name);
+    Layer::AddLayer(screen);
+    return screen;
+}
+
+void Screen::OnStaticEvent(EventSetScreenArgListType const& e)
+{
+    SetScreen(e.screenName);
+}
+
+void Screen::OnStaticEvent(EventSetTopmostScreenArgListType const& e)
+{
+    std::string const screenName = e.screenName;
+    std::string const listName = e.actionListName;
+    // The previous loading screen leaves the slot now and belongs to this call until it is
+    // deleted below, after the stack has been emptied.
+    Layer* const previous = Layer::s_topmostLayer;
+    Screen* const screen = new Screen(screenName);
+    Layer::s_topmostLayer = screen;
+    screen->Init();
+    Layer::RemoveAllLayers();
+    Layer::DestroyLayer(previous);
+    if (listName.empty())
+        return;
+    TargetActionList const target(listName, false);
+    SharedPtr<ActionList> const list = target.GetTarget(nullptr, nullptr, nullptr);
+    if (list)
+        ActionList::Execute(list, nullptr, nullptr);
+}
+
+} // namespace quorl
