@@ -3,6 +3,7 @@
 #include "core/Audio.h"
 #include "core/PointerContainers.h"
 #include "core/XmlNode.h"
+#include "game/Screen.h"
 #include "script/ActionList.h"
 #include "script/ActionSet.h"
 
@@ -186,8 +187,8 @@ void GameData::OnEvent(EventSetNextScreenArgListType const&)
         std::size_t const group = m_currentGroup;
         for (std::size_t i = 0; i < (*m_currentSequence)[group].size(); ++i)
         {
-            [[maybe_unused]] std::string const name = (*m_currentSequence)[group][i];
-            bool const loaded = false; // Screen::SetScreen(name) joins here with Screen.
+            std::string const name = (*m_currentSequence)[group][i];
+            bool const loaded = Screen::SetScreen(name);
             if (generation != m_generation)
                 return;
             if (loaded)

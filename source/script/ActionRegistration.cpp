@@ -3,6 +3,7 @@
 #include "script/Action.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/LayerActions.h"
+#include "script/actions/ScreenActions.h"
 
 #include <cstring>
 
@@ -28,7 +29,7 @@ Entry const kActionClasses[] = {
     {"add_hint", nullptr, nullptr}, // 104
     {"add_inventory_item", nullptr, nullptr}, // 105
     {"add_particlesystem", nullptr, nullptr}, // 106
-    {"add_screen", nullptr, nullptr}, // 107
+    {actions::AddScreen::s_qrlToken, &actions::AddScreen::MakeAddScreen, &actions::AddScreen::s_classID}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
     {"apply_gesture", nullptr, nullptr}, // 109
     {"attach_flipbook", nullptr, nullptr}, // 110
@@ -87,7 +88,7 @@ Entry const kActionClasses[] = {
     {"next_inventory_page", nullptr, nullptr}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {"play_flipbook", nullptr, nullptr}, // 165
-    {"play_screen_sequence", nullptr, nullptr}, // 166
+    {actions::PlayScreenSequence::s_qrlToken, &actions::PlayScreenSequence::MakePlayScreenSequence, &actions::PlayScreenSequence::s_classID}, // 166
     {"play_stream", nullptr, nullptr}, // 167
     {"play_to_page", nullptr, nullptr}, // 168
     {"play_wave", nullptr, nullptr}, // 169
@@ -137,14 +138,14 @@ Entry const kActionClasses[] = {
     {"set_missed_click_count", nullptr, nullptr}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
     {"set_name", nullptr, nullptr}, // 215
-    {"set_next_screen", nullptr, nullptr}, // 216
+    {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
     {"set_particlesystem_pos", nullptr, nullptr}, // 218
     {"set_pickup_cursor", nullptr, nullptr}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
     {"set_scale", nullptr, nullptr}, // 221
     {"set_scale_to_bounds", nullptr, nullptr}, // 222
-    {"set_screen", nullptr, nullptr}, // 223
+    {actions::SetScreen::s_qrlToken, &actions::SetScreen::MakeSetScreen, &actions::SetScreen::s_classID}, // 223
     {"set_solve_actions", nullptr, nullptr}, // 224
     {"set_solve_display", nullptr, nullptr}, // 225
     {"set_sprite", nullptr, nullptr}, // 226
