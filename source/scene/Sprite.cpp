@@ -175,7 +175,9 @@ void Sprite::Drag(Layer* layer, QuorlPoint<int> const& point)
         surrogate->Drag(surrogateLayer, p);
         return;
     }
-    QuorlPoint<int> p(point.x - m_hitOffset.x, point.y - m_hitOffset.y);
+    // Saturated: a far-off pointer with a far-off hit offset cannot overflow.
+    QuorlPoint<int> p(TruncateToInt(double(point.x) - double(m_hitOffset.x)),
+                      TruncateToInt(double(point.y) - double(m_hitOffset.y)));
     m_dragRect.Constrain(p);
     SetLocation(p);
     if (m_dragCallback)
