@@ -52,6 +52,9 @@ protected:
         Resize(800, 600);
         // The offscreen driver reports no focus; without it the demo dims the picture.
         Quorl::SetHasFocus(true);
+        // The demo's start actions opened its first screen; these tests load the garden
+        // themselves.
+        Layer::RemoveAllLayers();
     }
     void TearDown() override
     {
@@ -113,7 +116,8 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
     std::vector<std::string> names;
     for (Sprite* sprite : garden->GetSprites())
         names.push_back(sprite->GetName());
-    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key"}), names);
+    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key", "gate"}),
+              names);
     EXPECT_TRUE(garden->GetSprite("background")->IsVisible());
 
     // Its music and sound, registered for the layer.
@@ -148,6 +152,8 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
         {"lantern", 180, 436, true},     // its light
         {"lantern", 150, 370, false},    // an empty corner of its image
         {"background", 400, 300, false}, // never hit
+        {"gate", 393, 422, true},        // a plank of the garden gate
+        {"gate", 352, 372, false},       // its rounded corner
     };
     for (Hit const& h : hits)
         EXPECT_EQ(h.hit, garden->GetSprite(h.sprite)->HitTest(QuorlPoint<int>(h.x, h.y)))
@@ -172,7 +178,7 @@ TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
     EXPECT_EQ(nullptr, Layer::s_topmostLayer);
     EXPECT_EQ(799u, garden->GetWidth());
     EXPECT_EQ(599u, garden->GetHeight());
-    EXPECT_EQ(5u, garden->GetSprites().size());
+    EXPECT_EQ(6u, garden->GetSprites().size());
     ASSERT_NE(nullptr, Audio::FindStream("night"));
     EXPECT_EQ(garden, Audio::FindStream("night")->owner);
 
