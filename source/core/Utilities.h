@@ -10,6 +10,7 @@
 // file. A ".." that stays inside the root is allowed.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,9 +37,13 @@ public:
     // the name joined by "/". Empty when the name leaves the folder.
     static std::string GetUserPath(std::string const& name);
 
+    // Files of this size or more are never read (and the profiles are never written so
+    // large).
+    static constexpr std::size_t kMaxFileSize = std::size_t(256) * 1024 * 1024;
+
     // The whole file plus `extra` zeroed bytes; *size (when given) = the file size. Null
     // and size 0 for a missing, unreadable or non-regular file (a FIFO reads as missing,
-    // without waiting for a writer), one of 256 MiB or more, or a short read.
+    // without waiting for a writer), one of kMaxFileSize or more, or a short read.
     static std::unique_ptr<char[]> ReadFile(std::string const& path, unsigned* size,
                                             unsigned extra);
     // Removes the file; false when that fails (a missing file, say).

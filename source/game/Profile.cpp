@@ -29,6 +29,11 @@ bool ProfileSection::GetText(XmlNode const* node, char const* name, std::string&
     return value != nullptr;
 }
 
+void ProfileSection::GetText(XmlAttribute const* attribute, std::string& out)
+{
+    XmlNode::DecodeNarrow(attribute->GetValue(), out);
+}
+
 // --- Profile -------------------------------------------------------------------------------
 
 char const* const Profile::kFileName = "profiles.qrs";
@@ -36,11 +41,14 @@ std::vector<Profile*> Profile::s_profiles;
 unsigned Profile::s_activeSlot = Profile::kGlobalSlot;
 bool Profile::s_initialised = false;
 bool Profile::s_refusedFile = false;
+std::size_t Profile::s_sizeLimit = Utilities::kMaxFileSize;
 
 namespace
 {
 
 wchar_t const kGlobalName[] = L"Quorl";
+// "profiles.qrs.bad", then ".bad.2" up to ".bad.99".
+constexpr unsigned kMaxAsideNames = 99;
 
 } // namespace
 
@@ -135,7 +143,10 @@ Profile* Profile::GetProfile(unsigned slot)
 
 Profile* Profile::GetActiveProfile()
 {
-    return GetProfile(s_activeSlot);
+    // A slot that names no profile (a file's `active`, a script selecting an empty slot)
+    // lands in the never-saved global profile, never in another player's.
+    Profile* const active = GetProfile(s_activeSlot);
+    return active ? active : GetProfile(kGlobalSlot);
 }
 
 void Profile::FindValidSlot()
@@ -147,9 +158,7 @@ void Profile::FindValidSlot()
 
 ProfileSection* Profile::GetActiveSection(unsigned id)
 {
-    Profile* profile = GetActiveProfile();
-    if (!profile)
-        profile = GetProfile(kGlobalSlot);
+    Profile* const profile = GetActiveProfile();
     return profile ? profile->GetSection(id) : nullptr;
 }
 
@@ -241,10 +250,18 @@ void Profile::Init()
 
 bool Profile::MoveRefusedFileAside(std::string const& path)
 {
-    std::string aside = path + ".bad";
-    for (unsigned n = 2; Utilities::PathExists(aside); ++n)
-        aside = path + ".bad." + std::to_string(n);
-    return Utilities::RenameFile(path, aside);
+    for (unsigned n = 1; n <= kMaxAsideNames; ++n)
+    {
+        std::string const aside = n == 1 ? path + ".bad" : path + ".bad." + std::to_string(n);
+        if (!Utilities::PathExists(aside))
+            return Utilities::RenameFile(path, aside);
+    }
+    return false; // every name taken
+}
+
+void Profile::SetSizeLimit(std::size_t bytes)
+{
+    s_sizeLimit = bytes ? bytes : Utilities::kMaxFileSize;
 }
 
 bool Profile::Save()
@@ -275,6 +292,9 @@ bool Profile::Save()
         writer.EndElement("profile");
     }
     writer.EndElement("profiles");
+    // Never a file the next start would refuse to read; the old one stays.
+    if (writer.GetBuffer()->GetLength() >= s_sizeLimit)
+        return false;
     writer.GetBuffer()->Encrypt();
 
     if (s_refusedFile)

@@ -9,10 +9,11 @@
 // The profiles file "profiles.qrs" in the user folder is enciphered XML, read once by Init
 // and written by Save. A file that is there but cannot be read is refused: play starts with
 // the global profile alone, and the refused bytes are never deleted or overwritten. They are
-// moved aside to "profiles.qrs.bad" (or ".bad.2", ".bad.3", ...) by the first save that has a
-// profile to write. Main thread only.
+// moved aside to the first free name of "profiles.qrs.bad", ".bad.2" ... ".bad.99" by the
+// first save that has a profile to write. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace quorl
 {
 
 class Layer;
+class XmlAttribute;
 class XmlNode;
 class XmlWriter;
 
@@ -50,6 +52,8 @@ public:
     // so that texts the writer escaped come back byte for byte. False and out empty when
     // absent (or when node is null).
     static bool GetText(XmlNode const* node, char const* name, std::string& out);
+    // The same for an attribute already found (never null).
+    static void GetText(XmlAttribute const* attribute, std::string& out);
 };
 
 class Profile
@@ -91,7 +95,10 @@ public:
     // Writes the profiles file, or deletes it when no profile but the global one exists (a
     // refused file then stays where it is). Through a temporary file renamed over the old
     // one, so a failure at any point leaves the old file as it was. True when the file on
-    // disk now matches the profiles; false before Init, or when any step failed.
+    // disk now matches the profiles; false, the file untouched, before Init, after Shutdown,
+    // for a document the reader would refuse (Utilities::kMaxFileSize or more), when a
+    // refused file cannot be moved aside (no free name, or the rename fails), or when the
+    // write fails.
     static bool Save();
     // Deletes every profile, then calls every kind's shutdown function in registration order.
     static void Shutdown();
@@ -106,15 +113,19 @@ public:
     static bool DeleteProfile(unsigned slot);
     // The first profile of that slot in list order, or null.
     static Profile* GetProfile(unsigned slot);
-    // GetProfile(s_activeSlot): null when the active slot names no profile.
+    // GetProfile(s_activeSlot), or the global profile when the active slot names no profile
+    // (the active slot itself stays as set). Null only before Init and after Shutdown.
     static Profile* GetActiveProfile();
     // Active slot := the smallest slot among the listed profiles (kGlobalSlot when only the
     // global profile is left).
     static void FindValidSlot();
-    // The section of that kind in the active profile, or in the global profile when the
-    // active slot names no profile; null with no profile at all or an id out of range. The
-    // sections' GetActive() accessors go through this.
+    // The section of that kind in GetActiveProfile(); null with no profile at all or an id
+    // out of range. The sections' GetActive() accessors go through this.
     static ProfileSection* GetActiveSection(unsigned id);
+
+    // Test seam: the document size at or above which Save writes nothing; 0 restores the
+    // reader's limit, Utilities::kMaxFileSize.
+    static void SetSizeLimit(std::size_t bytes);
 
     // --- One profile -----------------------------------------------------------------------
     std::wstring const& GetName() const { return m_name; }
@@ -148,6 +159,7 @@ private:
 
     static bool s_initialised;
     static bool s_refusedFile; // a file stood at the path that Init could not read
+    static std::size_t s_sizeLimit;
 };
 
 } // namespace quorl

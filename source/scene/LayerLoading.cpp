@@ -41,12 +41,13 @@ struct IfNestingScope
 // Without the attribute, or without any profile, the flag reads clear.
 bool IsProfileFlagRaised(Layer* layer, char const* flag)
 {
-    profileSections::Flags const* const flags = profileSections::Flags::GetActive();
-    if (!flag || !flags)
+    if (!flag)
         return false;
     std::string name;
     ActionVarName(flag).GetVarName(layer, nullptr, name);
-    return flags->GetFlag(name);
+    // Asked after the name is resolved: no section pointer is held across other work.
+    profileSections::Flags const* const flags = profileSections::Flags::GetActive();
+    return flags && flags->GetFlag(name);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "core/XmlNode.h"
 #include "scene/Sprite.h"
 #include "scene/sprites/Background.h"
+#include "scene/sprites/Button.h"
 #include "scene/sprites/Flipbook.h"
 #include "scene/sprites/Marker.h"
 #include "scene/sprites/Static.h"
+#include "scene/sprites/String.h"
 
 #include <cstring>
 #include <map>
@@ -63,14 +65,16 @@ void RegisterSpriteClasses()
     // Each sprite type supplies its factory here when it is built.
     sprites::Background::s_classID =
         Sprite::RegisterSpriteClass("background", &sprites::Background::MakeBackground);
-    Sprite::RegisterSpriteClass("button", nullptr);
+    sprites::Button::s_classID =
+        Sprite::RegisterSpriteClass("button", &sprites::Button::MakeButton);
     sprites::Flipbook::s_classID =
         Sprite::RegisterSpriteClass("flipbook", &sprites::Flipbook::MakeFlipbook);
     sprites::Marker::s_classID =
         Sprite::RegisterSpriteClass("marker", &sprites::Marker::MakeMarker);
     sprites::Static::s_classID =
         Sprite::RegisterSpriteClass("static", &sprites::Static::MakeStatic);
-    Sprite::RegisterSpriteClass("string", nullptr);
+    sprites::String::s_classID =
+        Sprite::RegisterSpriteClass("string", &sprites::String::MakeString);
 }
 
 } // namespace quorl

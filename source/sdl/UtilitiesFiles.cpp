@@ -20,8 +20,6 @@ namespace quorl
 namespace
 {
 
-constexpr std::size_t kMaxFileSize = 256u * 1024u * 1024u;
-
 std::string s_resourceFolder;
 std::string s_userFolderOverride;
 Utilities::HomeLookup s_homeLookup;

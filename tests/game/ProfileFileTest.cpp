@@ -302,7 +302,7 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
          []
          {
              EXPECT_EQ(0u, Profile::s_activeSlot);
-             EXPECT_EQ(nullptr, Profile::GetActiveProfile());
+             EXPECT_EQ(Profile::GetProfile(kGlobal), Profile::GetActiveProfile());
              EXPECT_EQ(SectionOf<Flags>(kGlobal), Flags::GetActive());
              EXPECT_EQ(SectionOf<Tokens>(kGlobal), Tokens::GetActive());
              EXPECT_EQ(nullptr, CurrentScreen::GetSection(0));

@@ -288,6 +288,59 @@ TEST_F(ProfileFaults, ARefusedFileTakesTheFirstFreeName)
     EXPECT_FALSE(Utilities::PathExists(FilePath() + ".bad.4"));
 }
 
+TEST_F(ProfileFaults, WithEveryAsideNameTakenTheRefusedFileStaysAndNothingIsWritten)
+{
+    Write(FilePath(), "refused");
+    Write(FilePath() + ".bad", "taken");
+    for (int n = 2; n <= 99; ++n)
+        Write(FilePath() + ".bad." + std::to_string(n), "taken");
+    Profile::Init();
+    ASSERT_TRUE(Profile::CreateProfile(0, L"new"));
+    EXPECT_FALSE(Profile::Save());
+    EXPECT_EQ("refused", ReadRaw());
+    EXPECT_FALSE(Utilities::PathExists(FilePath() + ".bad.100"));
+    EXPECT_FALSE(Utilities::PathExists(Temporary()));
+    // A name freed later is taken by the next save.
+    Utilities::DestroyFile(FilePath() + ".bad.57");
+    EXPECT_TRUE(Profile::Save());
+    EXPECT_EQ("refused", TempFolders::ReadFile(FilePath() + ".bad.57"));
+    Restart();
+    EXPECT_NE(nullptr, Profile::GetProfile(0));
+}
+
+TEST_F(ProfileFaults, ADocumentAtTheReadersLimitIsNotWritten)
+{
+    EXPECT_EQ(std::size_t(256) << 20, Utilities::kMaxFileSize);
+    Profile::Init();
+    Flags::GetActive()->m_flags.insert("B");
+    // The size of the new document, measured by a save beside the user folder's file.
+    ASSERT_TRUE(Profile::Save());
+    std::size_t const size = ReadRaw().size();
+    ASSERT_GT(size, m_progressA.size());
+    m_folders.WriteUser(Profile::kFileName, m_progressA);
+
+    Profile::SetSizeLimit(size); // at the limit: refused, the old file kept
+    EXPECT_FALSE(Profile::Save());
+    EXPECT_EQ(m_progressA, ReadRaw());
+    EXPECT_FALSE(Utilities::PathExists(Temporary()));
+    Profile::SetSizeLimit(size + 1); // one byte below it: written
+    EXPECT_TRUE(Profile::Save());
+    EXPECT_EQ(size, ReadRaw().size());
+    Profile::Shutdown();
+
+    // A refused file is not moved aside for a document that is not written.
+    Write(FilePath(), "refused");
+    Profile::Init();
+    ASSERT_TRUE(Profile::CreateProfile(0, L"new"));
+    Profile::SetSizeLimit(10);
+    EXPECT_FALSE(Profile::Save());
+    EXPECT_EQ("refused", ReadRaw());
+    EXPECT_FALSE(Utilities::PathExists(FilePath() + ".bad"));
+    Profile::SetSizeLimit(0);
+    EXPECT_TRUE(Profile::Save());
+    EXPECT_EQ("refused", TempFolders::ReadFile(FilePath() + ".bad"));
+}
+
 TEST_F(ProfileFaults, ARefusedFileInAReadOnlyFolderStaysAndSaveReportsFalse)
 {
     if (geteuid() == 0)

@@ -128,16 +128,21 @@ TEST_F(ProfileTest, TheGlobalProfileIsReplacedNeverRemoved)
     EXPECT_EQ(L"after", Profile::GetProfile(3)->GetName());
 }
 
-TEST_F(ProfileTest, ActiveSlotWithoutAProfileFallsBackToTheGlobalSections)
+TEST_F(ProfileTest, ActiveSlotWithoutAProfileFallsBackToTheGlobalProfile)
 {
+    EXPECT_EQ(nullptr, Profile::GetActiveProfile()); // before Init
     Profile::Init();
     ASSERT_TRUE(Profile::CreateProfile(0, L"p"));
     Profile::s_activeSlot = 7;
-    EXPECT_EQ(nullptr, Profile::GetActiveProfile());
+    // The guest profile, not the smallest player's.
+    EXPECT_EQ(Profile::GetProfile(kGlobal), Profile::GetActiveProfile());
     EXPECT_EQ(Profile::GetProfile(kGlobal)->GetSection(profileSections::Flags::s_sectionId),
               profileSections::Flags::GetActive());
     EXPECT_EQ(7u, Profile::s_activeSlot);
     EXPECT_EQ(nullptr, Profile::s_profiles[0]->GetSection(Profile::kNoSection));
+    Profile::Shutdown();
+    EXPECT_EQ(nullptr, Profile::GetActiveProfile());
+    EXPECT_EQ(nullptr, profileSections::Flags::GetActive());
 }
 
 // A test kind that records the solve-block hooks it receives, tagged with its id.

@@ -18,7 +18,11 @@ class ProfileTest : public ::testing::Test
 {
 protected:
     void SetUp() override { RegisterAll(); }
-    void TearDown() override { Profile::Shutdown(); }
+    void TearDown() override
+    {
+        Profile::Shutdown();
+        Profile::SetSizeLimit(0);
+    }
 
     std::string FilePath() const { return m_folders.User() + "/" + Profile::kFileName; }
     bool FileExists() const { return Utilities::PathExists(FilePath()); }

@@ -2,6 +2,7 @@
 #include "game/Registration.h"
 
 #include "core/Audio.h"
+#include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventQueue.h"
 #include "core/EventRecords.h"
@@ -190,6 +191,7 @@ TEST(Registration, ScreenAndResourceListenersServeTheirQueuedEvents)
     EXPECT_EQ("loading", Layer::s_topmostLayer->GetName());
     EXPECT_TRUE(Layer::s_layers.empty());
     Layer::Shutdown();
+    Clock::Shutdown();
 }
 
 TEST(Registration, ExitRequestWithoutAListClosesTheWindowAtOnce)

@@ -434,21 +434,23 @@ TEST_F(LayerLoading, IfFollowsTheActiveProfilesFlags)
              "<if flag=\"other\"><true><t3/></true><false><f3/></false></if>"
              "<if><true><noflag_true/></true><false><noflag/></false></if>"
              "<if flag=\"\"><true><empty_true/></true></if>"
+             // resolved against the loading layer: "L_lamp"
+             "<if flag=\"(layer)_lamp\"><true><lamp/></true><false><no_lamp/></false></if>"
              "</screen>");
     RegisterProfileSections();
     Profile::Init();
     profileSections::Flags* const flags = profileSections::Flags::GetActive();
     ASSERT_NE(nullptr, flags);
-    flags->m_flags = {"seen_door", ""};
+    flags->m_flags = {"seen_door", "", "L_lamp"};
     ASSERT_TRUE(Push("L")->LoadXml("L", false, false, false));
-    EXPECT_EQ((std::vector<std::string>{"t1", "f2", "f3", "noflag"}), m_journal.names);
+    EXPECT_EQ((std::vector<std::string>{"t1", "f2", "f3", "noflag", "lamp"}), m_journal.names);
 
     // A flag raised in a profile that is not active does not count.
     m_journal = Journal();
     ASSERT_TRUE(Profile::CreateProfile(0, L"p"));
     Profile::s_activeSlot = 0;
     ASSERT_TRUE(Push("L")->LoadXml("L", false, false, false));
-    EXPECT_EQ((std::vector<std::string>{"f1", "f3", "noflag"}), m_journal.names);
+    EXPECT_EQ((std::vector<std::string>{"f1", "f3", "noflag", "no_lamp"}), m_journal.names);
     Profile::Shutdown();
 }
 

@@ -4,7 +4,9 @@
 #include "core/XmlNode.h"
 #include "game/Registration.h"
 #include "scene/sprites/Background.h"
+#include "scene/sprites/Button.h"
 #include "scene/sprites/Static.h"
+#include "scene/sprites/String.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +63,9 @@ TEST(SpriteRegistry, SixTagsInTheirOrderGetTheIdsFrom301)
 {
     RegisterAll();
     EXPECT_EQ(301u, sprites::Background::s_classID);
+    EXPECT_EQ(302u, sprites::Button::s_classID);
     EXPECT_EQ(305u, sprites::Static::s_classID);
+    EXPECT_EQ(306u, sprites::String::s_classID);
     EXPECT_EQ(306u, Sprite::s_nextClassID);
     // Registering again changes nothing.
     RegisterSpriteClasses();
@@ -77,10 +81,27 @@ TEST(SpriteRegistry, SixTagsInTheirOrderGetTheIdsFrom301)
 TEST(SpriteRegistry, ElementsWithoutAFactoryMakeNothing)
 {
     RegisterSpriteClasses();
-    for (char const* xml :
-         {"<button/>", "<string/>", "<sprite/>", "<Static/>"})
+    for (char const* xml : {"<sprite/>", "<Static/>"})
         EXPECT_FALSE(Make(xml, nullptr)) << xml;
     EXPECT_EQ(nullptr, Sprite::CreateSprite(nullptr, "L", nullptr, "x", nullptr));
+}
+
+TEST(SpriteRegistry, ButtonAndStringElementsMakeTheirTypes)
+{
+    RegisterSpriteClasses();
+    struct Case
+    {
+        char const* xml;
+        unsigned type;
+    } const cases[] = {{"<button/>", 302}, {"<string/>", 306}};
+    for (Case const& c : cases)
+    {
+        std::unique_ptr<Sprite> sprite = Make(c.xml, nullptr);
+        ASSERT_TRUE(sprite) << c.xml;
+        EXPECT_EQ(c.type, sprite->GetType()) << c.xml;
+        std::unique_ptr<Sprite> copy(sprite->Copy(nullptr));
+        EXPECT_EQ(c.type, copy->GetType()) << c.xml;
+    }
 }
 
 TEST(SpriteRegistry, CreateSpriteNamesTheSpriteAndAppliesTheFilter)

@@ -78,8 +78,7 @@ void Hints::UpdateDisplay()
     // A strong copy: the list lives on if the script deletes this profile, and nothing of
     // this section is touched once it has run.
     SharedPtr<ActionList> const list = it->second.StrongCopy();
-    // ActionList::Execute(list, no layer, no sprite) joins here with the action-list engine.
-    (void)list;
+    ActionList::Execute(list, nullptr, nullptr);
 }
 
 void Hints::OnEvent(EventLayerTransitionArgListType const&)

@@ -27,7 +27,7 @@ void KeptSection::Keep(XmlNode const* node, Element& into, unsigned depth, bool 
             continue;
         }
         std::string value;
-        XmlNode::DecodeNarrow(a->GetValue(), value);
+        GetText(a, value);
         into.attributes.emplace_back(a->GetName(), value);
     }
     if (depth >= kMaxDepth)

@@ -8,6 +8,7 @@
 #include "game/profileSections/Hints.h"
 #include "game/profileSections/Inventory.h"
 #include "script/ActionList.h"
+#include "support/CallbackAction.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,43 @@ TEST(HintsSection, AnUpdateListIsReplacedOrRemovedByCount)
     EXPECT_TRUE(watch);
     hints.SetUpdateActions(1, SharedPtr<ActionList>(new ActionList()));
     EXPECT_FALSE(watch);
+}
+
+// The list of the current count runs at once when it is set, and the list of a count runs
+// when the counter reaches it, with no layer and no sprite; a list that deletes the profile
+// it belongs to while it runs leaves nothing behind (ASan).
+TEST_F(ProfileTest, UpdateListsRunAtOnceOrWhenTheirCountIsReached)
+{
+    test::RegisterCallbackAction();
+    std::vector<std::string> log;
+    for (char const* name : {"two", "one", "zero"})
+        test::Callbacks()[name] = [&log, name](Layer* layer, Sprite* sprite) {
+            log.push_back(std::string(name) + (layer || sprite ? " with context" : ""));
+        };
+    test::Callbacks()["delete"] = [&log](Layer*, Sprite*) {
+        log.push_back("delete");
+        Profile::DeleteProfile(0);
+    };
+    Profile::Init();
+    ASSERT_TRUE(Profile::CreateProfile(0, L"player"));
+    Profile::s_activeSlot = 0;
+    Hints* const hints =
+        static_cast<Hints*>(Profile::GetProfile(0)->GetSection(Hints::s_sectionId));
+    hints->SetHints(2, 3, false);
+    hints->SetUpdateActions(1, test::MakeCallList("one"));
+    EXPECT_TRUE(log.empty());
+    hints->SetUpdateActions(2, test::MakeCallList("two"));
+    EXPECT_EQ((std::vector<std::string>{"two"}), log);
+    hints->UseHint(false); // no update asked for
+    EXPECT_EQ(1u, log.size());
+    hints->AddHint(true);
+    hints->UseHint(true);
+    EXPECT_EQ((std::vector<std::string>{"two", "two", "one"}), log);
+    hints->SetUpdateActions(0, test::MakeCallList("delete zero"));
+    hints->UseHint(true); // the list deletes this profile, then goes on
+    EXPECT_EQ((std::vector<std::string>{"two", "two", "one", "delete", "zero"}), log);
+    EXPECT_EQ(nullptr, Profile::GetProfile(0));
+    test::Callbacks().clear();
 }
 
 TEST(FlagsSection, TheEmptyNameIsNeverRaised)
