@@ -2,6 +2,7 @@
 // points of the core class, frames of Quorl::Tick and Quorl::Render under a fake clock, and
 // the picture read back where the demo's map gives this walk its regions: the garden's gate,
 // the lane, the notice over it, and the garden again.
+#include "DemoColours.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "game/Screen.h"
@@ -21,28 +22,12 @@ using namespace quorl::test;
 namespace
 {
 
-Rgb Colour(unsigned rgb)
-{
-    return Rgb{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
-}
-
-// The straight mix of two colours, as the art program's gradients make them.
-Rgb Mix(unsigned from, unsigned to, float t)
-{
-    Rgb const a = Colour(from);
-    Rgb const b = Colour(to);
-    auto mix = [t](int x, int y) { return int(float(x) + (float(y) - float(x)) * t + 0.5f); };
-    return Rgb{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
-}
-
 // A colour under the layer colour modifier `hover` of the game data (255, 236, 176).
 Rgb Hovered(unsigned rgb)
 {
     Rgb const c = Colour(rgb);
     return Rgb{c.r, c.g * 236 / 255, c.b * 176 / 255};
 }
-
-constexpr int kTolerance = 10; // compressed textures keep about 5 and 6 bits per channel
 
 // What the art paints where this walk reads.
 constexpr unsigned kPlank = 0x8A6239;      // a plank of either garden gate

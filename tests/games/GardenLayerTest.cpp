@@ -1,6 +1,7 @@
 // The demo's first layer as the build makes it: the garden loaded through the layer loader
 // from the built Resources, as a plain layer and as a screen that replaces the stack, drawn
 // through the real GL context, and hit-tested with the click masks of its real sidecar files.
+#include "DemoColours.h"
 #include "core/Audio.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
@@ -22,24 +23,6 @@ using namespace quorl::test;
 
 namespace
 {
-
-// Colours as the art program paints them (0xRRGGBB of its 0xAARRGGBB).
-Rgb Colour(unsigned rgb)
-{
-    return Rgb{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
-}
-
-// The straight mix of two colours, as the art program's gradients make them.
-Rgb Mix(unsigned from, unsigned to, float t)
-{
-    Rgb const a = Colour(from);
-    Rgb const b = Colour(to);
-    auto mix = [t](int x, int y) { return int(float(x) + (float(y) - float(x)) * t + 0.5f); };
-    return Rgb{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
-}
-
-// Compressed textures keep colours to about 5 and 6 bits per channel.
-constexpr int kTolerance = 10;
 
 class GardenLayer : public RenderFixture
 {

@@ -6,6 +6,7 @@
 #include "core/XmlNode.h"
 #include "scene/Layer.h"
 #include "script/ActionList.h"
+#include "script/actions/ActionText.h"
 
 #include <algorithm>
 #include <string>
@@ -15,14 +16,6 @@ namespace quorl::actions
 
 namespace
 {
-
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
 
 bool IsOnStack(Layer const* layer)
 {
@@ -47,7 +40,7 @@ Action* ShowLayer::MakeShowLayer(XmlNode const* node)
     return new ShowLayer(node);
 }
 
-ShowLayer::ShowLayer(XmlNode const* node) : m_layer(Text(node, "layer")) {}
+ShowLayer::ShowLayer(XmlNode const* node) : m_layer(AttributeText(node, "layer")) {}
 
 int ShowLayer::Execute(Layer* layer, Sprite* sprite, void**)
 {
@@ -66,7 +59,7 @@ Action* HideLayer::MakeHideLayer(XmlNode const* node)
     return new HideLayer(node);
 }
 
-HideLayer::HideLayer(XmlNode const* node) : m_layer(Text(node, "layer")) {}
+HideLayer::HideLayer(XmlNode const* node) : m_layer(AttributeText(node, "layer")) {}
 
 int HideLayer::Execute(Layer* layer, Sprite* sprite, void**)
 {
@@ -88,7 +81,7 @@ Action* SetLayerName::MakeSetLayerName(XmlNode const* node)
 }
 
 SetLayerName::SetLayerName(XmlNode const* node)
-    : m_layer(Text(node, "current")), m_name(Text(node, "new"))
+    : m_layer(AttributeText(node, "current")), m_name(AttributeText(node, "new"))
 {
 }
 
@@ -116,7 +109,7 @@ Action* SetLayerBackground::MakeSetLayerBackground(XmlNode const* node)
 }
 
 SetLayerBackground::SetLayerBackground(XmlNode const* node)
-    : m_layer(Text(node, "layer")),
+    : m_layer(AttributeText(node, "layer")),
       m_color(Utilities::ParseColor(node, nullptr, nullptr, 0x00FFFFFF))
 {
 }
@@ -139,7 +132,7 @@ Action* SetLayerColor::MakeSetLayerColor(XmlNode const* node)
 }
 
 SetLayerColor::SetLayerColor(XmlNode const* node)
-    : m_layer(Text(node, "layer")),
+    : m_layer(AttributeText(node, "layer")),
       m_color(Utilities::ParseColor(node, nullptr, nullptr, 0xFFFFFFFF))
 {
 }
@@ -163,7 +156,8 @@ Action* IfLayerExists::MakeIfLayerExists(XmlNode const* node)
     return new IfLayerExists(node);
 }
 
-IfLayerExists::IfLayerExists(XmlNode const* node) : Conditional(node), m_layer(Text(node, "layer"))
+IfLayerExists::IfLayerExists(XmlNode const* node)
+    : Conditional(node), m_layer(AttributeText(node, "layer"))
 {
 }
 
@@ -223,7 +217,7 @@ Action* LockTopLayer::MakeLockTopLayer(XmlNode const* node)
     return new LockTopLayer(node);
 }
 
-LockTopLayer::LockTopLayer(XmlNode const* node) : m_layer(Text(node, "layer")) {}
+LockTopLayer::LockTopLayer(XmlNode const* node) : m_layer(AttributeText(node, "layer")) {}
 
 int LockTopLayer::Execute(Layer* layer, Sprite* sprite, void**)
 {

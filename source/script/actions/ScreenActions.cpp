@@ -5,31 +5,12 @@
 #include "core/XmlNode.h"
 #include "game/GameData.h"
 #include "game/Screen.h"
+#include "script/actions/ActionText.h"
 
 #include <string>
 
 namespace quorl::actions
 {
-
-namespace
-{
-
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
-std::string Resolve(ActionVarName const& name, Layer* layer, Sprite* sprite)
-{
-    std::string resolved;
-    name.GetVarName(layer, sprite, resolved);
-    return resolved;
-}
-
-} // namespace
 
 // --- play_screen_sequence -----------------------------------------------------------------
 
@@ -41,11 +22,11 @@ Action* PlayScreenSequence::MakePlayScreenSequence(XmlNode const* node)
     return new PlayScreenSequence(node);
 }
 
-PlayScreenSequence::PlayScreenSequence(XmlNode const* node) : m_name(Text(node, "name")) {}
+PlayScreenSequence::PlayScreenSequence(XmlNode const* node) : m_name(AttributeText(node, "name")) {}
 
 int PlayScreenSequence::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    GameData::GetInstance()->PlayScreenSequence(Resolve(m_name, layer, sprite));
+    GameData::GetInstance()->PlayScreenSequence(ResolveName(m_name, layer, sprite));
     return kNext;
 }
 
@@ -61,12 +42,12 @@ Action* SetScreen::MakeSetScreen(XmlNode const* node)
     return new SetScreen(node);
 }
 
-SetScreen::SetScreen(XmlNode const* node) : m_screen(Text(node, "screen")) {}
+SetScreen::SetScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen")) {}
 
 int SetScreen::Execute(Layer* layer, Sprite* sprite, void**)
 {
     Event<EventSetScreenArgListType, SafeDispatcher>::Queue(
-        EventSetScreenArgListType(Resolve(m_screen, layer, sprite)));
+        EventSetScreenArgListType(ResolveName(m_screen, layer, sprite)));
     return kNext;
 }
 
@@ -102,11 +83,11 @@ Action* AddScreen::MakeAddScreen(XmlNode const* node)
     return new AddScreen(node);
 }
 
-AddScreen::AddScreen(XmlNode const* node) : m_screen(Text(node, "screen")) {}
+AddScreen::AddScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen")) {}
 
 int AddScreen::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    Screen::AddScreen(Resolve(m_screen, layer, sprite));
+    Screen::AddScreen(ResolveName(m_screen, layer, sprite));
     return kNext;
 }
 
