@@ -2,6 +2,7 @@
 #include "game/GameData.h"
 
 #include "core/Audio.h"
+#include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
@@ -41,6 +42,7 @@ protected:
         ActionList::TerminateAll();
         Layer::Shutdown();
         GameData::Shutdown();
+        Clock::Shutdown(); // the layers' default clock
         test::Callbacks().clear();
         EXPECT_EQ(0u, XmlNode::GetNumOpenFiles());
     }
