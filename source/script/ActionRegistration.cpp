@@ -4,8 +4,10 @@
 #include "script/actions/AudioActions.h"
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/GestureActions.h"
 #include "script/actions/LayerActions.h"
 #include "script/actions/MoveTo.h"
+#include "script/actions/ParticleActions.h"
 #include "script/actions/ScreenActions.h"
 
 #include <cstring>
@@ -26,15 +28,15 @@ struct Entry
 // One row per tag, in registration order; the comment is the id it receives.
 // clang-format off
 Entry const kActionClasses[] = {
-    {"activate_listener", nullptr, nullptr}, // 101
-    {"activate_particlesystem", nullptr, nullptr}, // 102
+    {actions::ActivateGestureListener::s_qrlToken, &actions::ActivateGestureListener::MakeActivateGestureListener, &actions::ActivateGestureListener::s_classID}, // 101
+    {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
     {"add_character", nullptr, nullptr}, // 103
     {"add_hint", nullptr, nullptr}, // 104
     {"add_inventory_item", nullptr, nullptr}, // 105
-    {"add_particlesystem", nullptr, nullptr}, // 106
+    {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
     {actions::AddScreen::s_qrlToken, &actions::AddScreen::MakeAddScreen, &actions::AddScreen::s_classID}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
-    {"apply_gesture", nullptr, nullptr}, // 109
+    {actions::ApplyGesture::s_qrlToken, &actions::ApplyGesture::MakeApplyGesture, &actions::ApplyGesture::s_classID}, // 109
     {"attach_flipbook", nullptr, nullptr}, // 110
     {"attach_in_layer_filter", nullptr, nullptr}, // 111
     {"attach_sprite", nullptr, nullptr}, // 112
@@ -44,7 +46,7 @@ Entry const kActionClasses[] = {
     {"check_solve_state", nullptr, nullptr}, // 116
     {"clear_flag", nullptr, nullptr}, // 117
     {"complete_level", nullptr, nullptr}, // 118
-    {"deactivate_particlesystem", nullptr, nullptr}, // 119
+    {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
     {"delete_profile", nullptr, nullptr}, // 121
     {"detach_object", nullptr, nullptr}, // 122
@@ -137,13 +139,13 @@ Entry const kActionClasses[] = {
     {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
     {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
     {"set_loading_screen", nullptr, nullptr}, // 211
-    {"set_missed_click_actions", nullptr, nullptr}, // 212
-    {"set_missed_click_count", nullptr, nullptr}, // 213
+    {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
+    {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
     {"set_name", nullptr, nullptr}, // 215
     {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
-    {"set_particlesystem_pos", nullptr, nullptr}, // 218
+    {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {"set_pickup_cursor", nullptr, nullptr}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
     {"set_scale", nullptr, nullptr}, // 221

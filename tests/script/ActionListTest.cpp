@@ -6,6 +6,8 @@
 #include "core/EventRecords.h"
 #include "scene/SceneTestSupport.h"
 #include "script/ActionRegistration.h"
+#include "script/actions/GestureActions.h"
+#include "script/actions/ParticleActions.h"
 
 #include <gtest/gtest.h>
 
@@ -675,12 +677,20 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
         EXPECT_EQ(101u + i, GetActionClassId(tags[i])) << tags[i];
     EXPECT_EQ(0u, GetActionClassId("t_log"));
     // The classes that exist hold their ids.
+    EXPECT_EQ(101u, actions::ActivateGestureListener::s_classID);
+    EXPECT_EQ(102u, actions::ActivateParticleSystem::s_classID);
+    EXPECT_EQ(106u, actions::AddParticleSystem::s_classID);
+    EXPECT_EQ(109u, actions::ApplyGesture::s_classID);
+    EXPECT_EQ(119u, actions::DeactivateParticleSystem::s_classID);
     EXPECT_EQ(120u, actions::Delay::s_classID);
     EXPECT_EQ(134u, actions::Goto::s_classID);
     EXPECT_EQ(164u, actions::Pause::s_classID);
     EXPECT_EQ(171u, actions::QueueActionList::s_classID);
     EXPECT_EQ(181u, actions::Resume::s_classID);
     EXPECT_EQ(182u, actions::RunActionList::s_classID);
+    EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
+    EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
+    EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);
     EXPECT_EQ(254u + 6u, Action::s_nextClassID);
 }
 

@@ -1,5 +1,5 @@
-// Small readers shared by the action classes: an attribute's text as written, and a name
-// resolved against the run's layer and sprite.
+// Small readers that the action classes share: an attribute's text as written, and a name
+// resolved against a visit's layer and acting sprite. Main thread only.
 #pragma once
 
 #include "core/XmlNode.h"
@@ -18,8 +18,8 @@ inline std::string AttributeText(XmlNode const* node, char const* name)
     return text;
 }
 
-// The name resolved against the current layer and acting sprite (either may be null).
-inline std::string ResolveName(ActionVarName const& name, Layer* layer, Sprite* sprite)
+// The name resolved against the layer (may be null) and the acting sprite (may be null).
+inline std::string ResolvedName(ActionVarName const& name, Layer* layer, Sprite* sprite)
 {
     std::string resolved;
     name.GetVarName(layer, sprite, resolved);

@@ -26,7 +26,7 @@ PlayScreenSequence::PlayScreenSequence(XmlNode const* node) : m_name(AttributeTe
 
 int PlayScreenSequence::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    GameData::GetInstance()->PlayScreenSequence(ResolveName(m_name, layer, sprite));
+    GameData::GetInstance()->PlayScreenSequence(ResolvedName(m_name, layer, sprite));
     return kNext;
 }
 
@@ -47,7 +47,7 @@ SetScreen::SetScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen
 int SetScreen::Execute(Layer* layer, Sprite* sprite, void**)
 {
     Event<EventSetScreenArgListType, SafeDispatcher>::Queue(
-        EventSetScreenArgListType(ResolveName(m_screen, layer, sprite)));
+        EventSetScreenArgListType(ResolvedName(m_screen, layer, sprite)));
     return kNext;
 }
 
@@ -87,7 +87,7 @@ AddScreen::AddScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen
 
 int AddScreen::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    Screen::AddScreen(ResolveName(m_screen, layer, sprite));
+    Screen::AddScreen(ResolvedName(m_screen, layer, sprite));
     return kNext;
 }
 

@@ -1,5 +1,6 @@
 // The layer actions: visibility, names and colours of a layer, the two conditionals, and the
-// stack changes, at once or in the next tick's event step.
+// stack changes, at once or in the next tick's event step; and the tags of the layer and
+// screen actions.
 #include "script/actions/LayerActions.h"
 
 #include "core/Event.h"
@@ -7,7 +8,9 @@
 #include "core/EventRecords.h"
 #include "game/GameData.h"
 #include "scene/Layer.h"
+#include "script/ActionRegistration.h"
 #include "script/ActionTestSupport.h"
+#include "script/actions/ScreenActions.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +304,40 @@ TEST_F(LayerActionsTest, IfLayerExistsTestsTheResolution)
                      nullptr, nullptr));
     Pass();
     EXPECT_EQ("0:w./nolayer 0:after/nolayer", test::Probes::Trace());
+}
+
+TEST_F(LayerActionsTest, TheLayerAndScreenActionsHoldTheirTagsIds)
+{
+    struct Row
+    {
+        char const* tag;
+        unsigned id;
+        unsigned classId;
+    };
+    Row const rows[] = {
+        {"add_screen", 107, actions::AddScreen::s_classID},
+        {"float_top_layer", 133, actions::FloatTopLayer::s_classID},
+        {"hide_layer", 136, actions::HideLayer::s_classID},
+        {"if_has_locked_layer", 146, actions::IfHasLockedLayer::s_classID},
+        {"if_layer_exists", 149, actions::IfLayerExists::s_classID},
+        {"lock_top_layer", 160, actions::LockTopLayer::s_classID},
+        {"play_screen_sequence", 166, actions::PlayScreenSequence::s_classID},
+        {"remove_top_layer", 176, actions::RemoveTopLayer::s_classID},
+        {"set_layer_background", 208, actions::SetLayerBackground::s_classID},
+        {"set_layer_color", 209, actions::SetLayerColor::s_classID},
+        {"set_layer_name", 210, actions::SetLayerName::s_classID},
+        {"set_next_screen", 216, actions::SetNextScreen::s_classID},
+        {"set_screen", 223, actions::SetScreen::s_classID},
+        {"show_layer", 234, actions::ShowLayer::s_classID},
+        {"unlock_top_layer", 251, actions::UnlockTopLayer::s_classID},
+    };
+    for (Row const& row : rows)
+    {
+        EXPECT_EQ(row.id, row.classId) << row.tag;
+        EXPECT_EQ(row.id, GetActionClassId(row.tag)) << row.tag;
+        XmlDocument document(test::ParseXml(std::string("<") + row.tag + "/>"));
+        Action* const action = Action::CreateAction(document.Get());
+        EXPECT_NE(nullptr, action) << row.tag;
+        delete action;
+    }
 }
