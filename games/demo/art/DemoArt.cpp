@@ -50,7 +50,8 @@ void DrawGardenBackground(Canvas& c)
     for (int x = 0; x <= 800; x += 20)
     {
         hills.push_back(float(x));
-        hills.push_back(380.0f + 25.0f * std::sin(float(x) * 0.012f) + 12.0f * std::sin(float(x) * 0.041f));
+        hills.push_back(380.0f + 25.0f * std::sin(float(x) * 0.012f) +
+                        12.0f * std::sin(float(x) * 0.041f));
     }
     hills.insert(hills.end(), {800, 430, 800, 600, 0, 600});
     c.FillPolygon(hills, 0xFF1C3A2A);
@@ -112,15 +113,32 @@ void DrawFlower(Canvas& c)
     c.FillCircle(32, 24, 7, 0xFFFFD54F);
 }
 
-// The garden gate: a wooden gate in the wall's opening, 96 × 88 in a 128 × 128 texture.
+// A wooden gate of six planks on a frame, with two cross bars and a latch.
+struct GateShape
+{
+    float width, height;       // the frame
+    int plankWidth, plankStep; // the planks, from x 8
+    int barTop, barBottom, barHeight;
+    float latchX, latchY, latchRadius;
+};
+
+void DrawGate(Canvas& c, GateShape const& g)
+{
+    int const w = int(g.width);
+    int const h = int(g.height);
+    c.FillRoundedRect(2, 4, g.width - 2, g.height - 2, 6, 0xFF6B4A2B);
+    for (int plank = 0; plank < 6; ++plank)
+        c.FillRect(8 + plank * g.plankStep, 10, 8 + plank * g.plankStep + g.plankWidth, h - 6,
+                   0xFF8A6239);
+    c.FillRect(6, g.barTop, w - 6, g.barTop + g.barHeight, 0xFF4E3520);
+    c.FillRect(6, g.barBottom, w - 6, g.barBottom + g.barHeight, 0xFF4E3520);
+    c.FillCircle(g.latchX, g.latchY, g.latchRadius, 0xFFC9B26B);
+}
+
+// The garden gate in the wall's opening, 96 × 88 in a 128 × 128 texture.
 void DrawGardenGate(Canvas& c)
 {
-    c.FillRoundedRect(2, 6, 94, 86, 6, 0xFF6B4A2B);
-    for (int plank = 0; plank < 6; ++plank)
-        c.FillRect(8 + plank * 14, 12, 8 + plank * 14 + 10, 82, 0xFF8A6239);
-    c.FillRect(6, 24, 90, 30, 0xFF4E3520);
-    c.FillRect(6, 62, 90, 68, 0xFF4E3520);
-    c.FillCircle(78, 46, 4, 0xFFC9B26B);
+    DrawGate(c, GateShape{96, 88, 10, 14, 24, 62, 6, 78, 46, 4});
 }
 
 // The lane outside the garden wall at night, 800 × 600 in a 1024 × 1024 texture. The sky
@@ -170,12 +188,7 @@ void DrawLaneBackground(Canvas& c)
 // The lane's side of the garden gate, 100 × 140 in a 128 × 256 texture.
 void DrawLaneGate(Canvas& c)
 {
-    c.FillRoundedRect(2, 4, 98, 138, 6, 0xFF6B4A2B);
-    for (int plank = 0; plank < 6; ++plank)
-        c.FillRect(8 + plank * 15, 10, 8 + plank * 15 + 11, 134, 0xFF8A6239);
-    c.FillRect(6, 34, 94, 42, 0xFF4E3520);
-    c.FillRect(6, 100, 94, 108, 0xFF4E3520);
-    c.FillCircle(16, 72, 5, 0xFFC9B26B);
+    DrawGate(c, GateShape{100, 140, 11, 15, 34, 100, 8, 16, 72, 5});
 }
 
 // The notice board, 80 × 110 in a 128 × 128 texture.
