@@ -6,6 +6,7 @@
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
+#include "game/GameData.h"
 #include "game/ResourceLayer.h"
 #include "game/Screen.h"
 #include "game/profileSections/SectionRegistration.h"
@@ -73,10 +74,22 @@ void ResolveColorName(std::string const& text, Layer* layer, Sprite* sprite, std
     ActionVarName(text).GetVarName(layer, sprite, out);
 }
 
+// The colour readers' names: the game data's colour table, which the first name read
+// creates, reading its file.
+bool LookUpColor(std::string const& name, unsigned& color)
+{
+    GameData const* const data = GameData::GetInstance();
+    if (!data->HasColor(name))
+        return false;
+    color = data->GetColor(name);
+    return true;
+}
+
 void RegisterHooks()
 {
     Config::SetGlobalLookupSetter(&SetGlobalLookup);
     Utilities::SetColorNameResolver(&ResolveColorName);
+    Utilities::SetColorLookup(&LookUpColor);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
+#include "game/GameData.h"
 #include "scene/Character.h"
 #include "scene/Gesture.h"
 #include "scene/Sprite.h"
@@ -372,10 +373,13 @@ SharedPtr<T> Layer::FindResource(std::map<std::string, SharedPtr<T>> Layer::*ent
             return it->second.StrongCopy();
         }
     }
-    // The game data's list or set of that name is the last answer once the game data exists.
+    // The game data's list or set of that name is the last answer.
     if (outLayer)
         *outLayer = nullptr;
-    return SharedPtr<T>();
+    if constexpr (std::is_same_v<T, ActionList>)
+        return GameData::GetInstance()->GetActionList(name);
+    else
+        return GameData::GetInstance()->GetActionSet(name);
 }
 
 SharedPtr<ActionList> Layer::FindActionList(std::string const& name, Layer* start, Layer** outLayer)

@@ -208,6 +208,8 @@ public:
     float GetDisplayPerLayerY() const { return m_displayPerLayerY; }
 
     std::string const& GetName() const { return m_name; }
+    // Renames the layer; a character keeps its registry entry under the old name.
+    void SetName(std::string const& name) { m_name = name; }
     std::vector<Sprite*> const& GetSprites() const { return m_sprites; }
     Sprite* GetDefaultSprite() const { return m_defaultSprite; }
     void SetDefaultSprite(Sprite* sprite) { m_defaultSprite = sprite; }

@@ -6,8 +6,10 @@
 #include "script/actions/FlipbookActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
+#include "script/actions/LayerActions.h"
 #include "script/actions/MoveTo.h"
 #include "script/actions/ParticleActions.h"
+#include "script/actions/ScreenActions.h"
 
 #include <cstring>
 
@@ -33,7 +35,7 @@ Entry const kActionClasses[] = {
     {"add_hint", nullptr, nullptr}, // 104
     {"add_inventory_item", nullptr, nullptr}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
-    {"add_screen", nullptr, nullptr}, // 107
+    {actions::AddScreen::s_qrlToken, &actions::AddScreen::MakeAddScreen, &actions::AddScreen::s_classID}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
     {actions::ApplyGesture::s_qrlToken, &actions::ApplyGesture::MakeApplyGesture, &actions::ApplyGesture::s_classID}, // 109
     {actions::AttachFlipbook::s_qrlToken, &actions::AttachFlipbook::MakeAttachFlipbook, &actions::AttachFlipbook::s_classID}, // 110
@@ -59,10 +61,10 @@ Entry const kActionClasses[] = {
     {actions::FadeLayerColor::s_qrlToken, &actions::FadeLayerColor::MakeFadeLayerColor, &actions::FadeLayerColor::s_classID}, // 130
     {actions::FadeScale::s_qrlToken, &actions::FadeScale::MakeFadeScale, &actions::FadeScale::s_classID}, // 131
     {"find_item", nullptr, nullptr}, // 132
-    {"float_top_layer", nullptr, nullptr}, // 133
+    {actions::FloatTopLayer::s_qrlToken, &actions::FloatTopLayer::MakeFloatTopLayer, &actions::FloatTopLayer::s_classID}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
     {"hide_character", nullptr, nullptr}, // 135
-    {"hide_layer", nullptr, nullptr}, // 136
+    {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
     {"hint_item", nullptr, nullptr}, // 137
     {"hook_check_solve_state", nullptr, nullptr}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
@@ -72,10 +74,10 @@ Entry const kActionClasses[] = {
     {"if_found_item", nullptr, nullptr}, // 143
     {"if_fullscreen", nullptr, nullptr}, // 144
     {"if_has_inventory_item", nullptr, nullptr}, // 145
-    {"if_has_locked_layer", nullptr, nullptr}, // 146
+    {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
     {"if_has_tokens", nullptr, nullptr}, // 148
-    {"if_layer_exists", nullptr, nullptr}, // 149
+    {actions::IfLayerExists::s_qrlToken, &actions::IfLayerExists::MakeIfLayerExists, &actions::IfLayerExists::s_classID}, // 149
     {"if_mouse_over", nullptr, nullptr}, // 150
     {"if_profile_active", nullptr, nullptr}, // 151
     {"if_sprite_exists", nullptr, nullptr}, // 152
@@ -86,13 +88,13 @@ Entry const kActionClasses[] = {
     {"limit_to_cursor_mode", nullptr, nullptr}, // 157
     {"load_resources", nullptr, nullptr}, // 158
     {"load_screen", nullptr, nullptr}, // 159
-    {"lock_top_layer", nullptr, nullptr}, // 160
+    {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
     {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
     {"next_inventory_page", nullptr, nullptr}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {actions::PlayFlipbook::s_qrlToken, &actions::PlayFlipbook::MakePlayFlipbook, &actions::PlayFlipbook::s_classID}, // 165
-    {"play_screen_sequence", nullptr, nullptr}, // 166
+    {actions::PlayScreenSequence::s_qrlToken, &actions::PlayScreenSequence::MakePlayScreenSequence, &actions::PlayScreenSequence::s_classID}, // 166
     {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
     {actions::PlayToPage::s_qrlToken, &actions::PlayToPage::MakePlayToPage, &actions::PlayToPage::s_classID}, // 168
     {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
@@ -102,7 +104,7 @@ Entry const kActionClasses[] = {
     {"remove_inventory_item", nullptr, nullptr}, // 173
     {"remove_loading_screen", nullptr, nullptr}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
-    {"remove_top_layer", nullptr, nullptr}, // 176
+    {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
     {"reset_game_clock", nullptr, nullptr}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
@@ -134,22 +136,22 @@ Entry const kActionClasses[] = {
     {"set_glow", nullptr, nullptr}, // 205
     {"set_hints", nullptr, nullptr}, // 206
     {"set_keyboard_focus", nullptr, nullptr}, // 207
-    {"set_layer_background", nullptr, nullptr}, // 208
-    {"set_layer_color", nullptr, nullptr}, // 209
-    {"set_layer_name", nullptr, nullptr}, // 210
+    {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
+    {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
+    {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
     {"set_loading_screen", nullptr, nullptr}, // 211
     {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
     {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
     {"set_name", nullptr, nullptr}, // 215
-    {"set_next_screen", nullptr, nullptr}, // 216
+    {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {"set_pickup_cursor", nullptr, nullptr}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
     {"set_scale", nullptr, nullptr}, // 221
     {"set_scale_to_bounds", nullptr, nullptr}, // 222
-    {"set_screen", nullptr, nullptr}, // 223
+    {actions::SetScreen::s_qrlToken, &actions::SetScreen::MakeSetScreen, &actions::SetScreen::s_classID}, // 223
     {"set_solve_actions", nullptr, nullptr}, // 224
     {"set_solve_display", nullptr, nullptr}, // 225
     {"set_sprite", nullptr, nullptr}, // 226
@@ -160,7 +162,7 @@ Entry const kActionClasses[] = {
     {"set_windowed", nullptr, nullptr}, // 231
     {"set_window_size", nullptr, nullptr}, // 232
     {"show_character", nullptr, nullptr}, // 233
-    {"show_layer", nullptr, nullptr}, // 234
+    {actions::ShowLayer::s_qrlToken, &actions::ShowLayer::MakeShowLayer, &actions::ShowLayer::s_classID}, // 234
     {"show_set", nullptr, nullptr}, // 235
     {"hide_set", nullptr, nullptr}, // 236
     {"enable_set", nullptr, nullptr}, // 237
@@ -177,7 +179,7 @@ Entry const kActionClasses[] = {
     {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
     {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
     {"teleport", nullptr, nullptr}, // 250
-    {"unlock_top_layer", nullptr, nullptr}, // 251
+    {actions::UnlockTopLayer::s_qrlToken, &actions::UnlockTopLayer::MakeUnlockTopLayer, &actions::UnlockTopLayer::s_classID}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
     {actions::WaitFlipbookMode::s_qrlToken, &actions::WaitFlipbookMode::MakeWaitFlipbookMode, &actions::WaitFlipbookMode::s_classID}, // 253
     {actions::WaitForSprite::s_qrlToken, &actions::WaitForSprite::MakeWaitForSprite, &actions::WaitForSprite::s_classID}, // 254
