@@ -2,6 +2,7 @@
 
 #include "script/Action.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/ProfileActions.h"
 
 #include <cstring>
 
@@ -37,7 +38,7 @@ Entry const kActionClasses[] = {
     {"character_action", nullptr, nullptr}, // 114
     {"chase_cursor", nullptr, nullptr}, // 115
     {"check_solve_state", nullptr, nullptr}, // 116
-    {"clear_flag", nullptr, nullptr}, // 117
+    {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
     {"complete_level", nullptr, nullptr}, // 118
     {"deactivate_particlesystem", nullptr, nullptr}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
@@ -60,7 +61,7 @@ Entry const kActionClasses[] = {
     {"hint_item", nullptr, nullptr}, // 137
     {"hook_check_solve_state", nullptr, nullptr}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
-    {"if_flag", nullptr, nullptr}, // 140
+    {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
     {"if_flipbook_mode", nullptr, nullptr}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
@@ -103,7 +104,7 @@ Entry const kActionClasses[] = {
     {"restore_screen", nullptr, nullptr}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
-    {"save_profile", nullptr, nullptr}, // 183
+    {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
     {"save_screen", nullptr, nullptr}, // 184
     {"select_level", nullptr, nullptr}, // 185
     {"select_profile", nullptr, nullptr}, // 186
@@ -120,7 +121,7 @@ Entry const kActionClasses[] = {
     {"set_enter_actions", nullptr, nullptr}, // 197
     {"set_escape_actions", nullptr, nullptr}, // 198
     {"set_exit_request_actions", nullptr, nullptr}, // 199
-    {"set_flag", nullptr, nullptr}, // 200
+    {actions::SetFlag::s_qrlToken, &actions::SetFlag::MakeSetFlag, &actions::SetFlag::s_classID}, // 200
     {"set_flipbook", nullptr, nullptr}, // 201
     {"set_flipbook_mode", nullptr, nullptr}, // 202
     {"set_flipbook_page", nullptr, nullptr}, // 203
