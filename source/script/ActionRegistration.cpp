@@ -2,7 +2,9 @@
 
 #include "script/Action.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/LoadingActions.h"
 #include "script/actions/ProfileActions.h"
+#include "script/actions/SavedScreenActions.h"
 
 #include <cstring>
 
@@ -79,8 +81,8 @@ Entry const kActionClasses[] = {
     {"if_visible", nullptr, nullptr}, // 155
     {"if_window_size", nullptr, nullptr}, // 156
     {"limit_to_cursor_mode", nullptr, nullptr}, // 157
-    {"load_resources", nullptr, nullptr}, // 158
-    {"load_screen", nullptr, nullptr}, // 159
+    {actions::LoadResources::s_qrlToken, &actions::LoadResources::MakeLoadResources, &actions::LoadResources::s_classID}, // 158
+    {actions::LoadScreen::s_qrlToken, &actions::LoadScreen::MakeLoadScreen, &actions::LoadScreen::s_classID}, // 159
     {"lock_top_layer", nullptr, nullptr}, // 160
     {"move_to", nullptr, nullptr}, // 161
     {"new_profile", nullptr, nullptr}, // 162
@@ -95,17 +97,17 @@ Entry const kActionClasses[] = {
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
     {"queue_inventory_action_list", nullptr, nullptr}, // 172
     {"remove_inventory_item", nullptr, nullptr}, // 173
-    {"remove_loading_screen", nullptr, nullptr}, // 174
+    {actions::RemoveLoadingScreen::s_qrlToken, &actions::RemoveLoadingScreen::MakeRemoveLoadingScreen, &actions::RemoveLoadingScreen::s_classID}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
     {"remove_top_layer", nullptr, nullptr}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
     {"reset_game_clock", nullptr, nullptr}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
-    {"restore_screen", nullptr, nullptr}, // 180
+    {actions::RestoreScreen::s_qrlToken, &actions::RestoreScreen::MakeRestoreScreen, &actions::RestoreScreen::s_classID}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
     {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
-    {"save_screen", nullptr, nullptr}, // 184
+    {actions::SaveScreen::s_qrlToken, &actions::SaveScreen::MakeSaveScreen, &actions::SaveScreen::s_classID}, // 184
     {"select_level", nullptr, nullptr}, // 185
     {"select_profile", nullptr, nullptr}, // 186
     {"set_action_set", nullptr, nullptr}, // 187
@@ -114,7 +116,7 @@ Entry const kActionClasses[] = {
     {"set_aspect", nullptr, nullptr}, // 190
     {"set_button_click", nullptr, nullptr}, // 191
     {"set_color", nullptr, nullptr}, // 192
-    {"set_current_screen", nullptr, nullptr}, // 193
+    {actions::SetCurrentScreen::s_qrlToken, &actions::SetCurrentScreen::MakeSetCurrentScreen, &actions::SetCurrentScreen::s_classID}, // 193
     {"set_cursor_glow", nullptr, nullptr}, // 194
     {"set_cursor_mode", nullptr, nullptr}, // 195
     {"set_default_click", nullptr, nullptr}, // 196
@@ -132,7 +134,7 @@ Entry const kActionClasses[] = {
     {"set_layer_background", nullptr, nullptr}, // 208
     {"set_layer_color", nullptr, nullptr}, // 209
     {"set_layer_name", nullptr, nullptr}, // 210
-    {"set_loading_screen", nullptr, nullptr}, // 211
+    {actions::SetLoadingScreen::s_qrlToken, &actions::SetLoadingScreen::MakeSetLoadingScreen, &actions::SetLoadingScreen::s_classID}, // 211
     {"set_missed_click_actions", nullptr, nullptr}, // 212
     {"set_missed_click_count", nullptr, nullptr}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
