@@ -43,11 +43,12 @@ void RunGlobalList(SharedPtr<ActionList> const& field)
     ActionList::Execute(copy, nullptr, nullptr);
 }
 
-// A drawing-area point relative to the display area's top-left corner.
+// A drawing-area point relative to the display area's top-left corner, saturated at the int
+// range.
 QuorlPoint<int> ToDisplayPoint(QuorlPoint<int> const& point)
 {
-    return QuorlPoint<int>(point.x - int(Quorl::s_displayBounds.left),
-                           point.y - int(Quorl::s_displayBounds.top));
+    return QuorlPoint<int>(TruncateToInt(double(point.x) - double(Quorl::s_displayBounds.left)),
+                           TruncateToInt(double(point.y) - double(Quorl::s_displayBounds.top)));
 }
 
 } // namespace
@@ -99,23 +100,23 @@ void Quorl::Render()
 void Quorl::MouseMove(QuorlPoint<int> const& point)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
-    // Layer::MouseMove joins here, before the gesture engine.
+    Layer::MouseMove(s_mouseDisplayPoint);
     Gesture::OnMouseMove(s_mouseDisplayPoint);
     Cursor::GetInstance()->SetPosition(s_mouseDisplayPoint);
     s_mouseOverWindow = true;
 }
 
-void Quorl::MouseDown(QuorlPoint<int> const& point, MouseButton)
+void Quorl::MouseDown(QuorlPoint<int> const& point, MouseButton button)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
     Gesture::OnMouseDown(s_mouseDisplayPoint);
-    // Layer::MouseDown joins here, after the gesture engine.
+    Layer::MouseDown(s_mouseDisplayPoint, button);
 }
 
-void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton)
+void Quorl::MouseUp(QuorlPoint<int> const& point, MouseButton button)
 {
     s_mouseDisplayPoint = ToDisplayPoint(point);
-    // Layer::MouseUp joins here, before the gesture engine.
+    Layer::MouseUp(s_mouseDisplayPoint, button);
     Gesture::OnMouseUp(s_mouseDisplayPoint);
 }
 

@@ -26,8 +26,8 @@ SharedPtr<ActionList> Layer::s_checkAllSolveStatesHook;
 LivePtr<sprites::Flipbook> Layer::s_solveDisplay;
 bool Layer::s_mouseDown = false;
 Layer* Layer::s_overLayer = nullptr;
-Sprite* Layer::s_overSprite = nullptr;
-Sprite* Layer::s_lastActiveSprite = nullptr;
+LivePtr<Sprite> Layer::s_overSprite;
+LivePtr<Sprite> Layer::s_lastActiveSprite;
 
 StaticEventListener<Layer, Event<EventRemoveTopLayerArgListType, SafeDispatcher>>
     Layer::s_removeTopLayerListener;
@@ -53,8 +53,8 @@ Layer::~Layer()
         // The false lists still run with this layer and its sprites as their context.
         Gesture::StopAllListeners(this);
         Gesture::s_allowMissedClicks = true;
-        s_overSprite = nullptr;
-        s_lastActiveSprite = nullptr;
+        s_overSprite.Reset();
+        s_lastActiveSprite.Reset();
         s_overLayer = nullptr;
     }
     // No gesture listener, active or queued, keeps this layer as its context past here.

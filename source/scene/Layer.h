@@ -16,6 +16,7 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Lifeline.h"
+#include "core/MouseButton.h"
 #include "core/QuorlPoint.h"
 #include "core/QuorlRect.h"
 #include "core/SharedPtr.h"
@@ -169,8 +170,9 @@ public:
     // StartLoadingXml, then ContinueLoadingXml(0); false when the start failed.
     bool LoadXml(char const* folder, bool required, bool readSize, bool readClock);
     // One element of a logic file: `if` takes its `true` or `false` child's elements in turn,
-    // `stream` and `wave` register sounds owned by this layer, anything unknown goes to
-    // ProcessNode.
+    // `sprite` gives a sprite its action set, `action_list` and `action_set` are stored by
+    // `name` (replacing an earlier one; absent: the empty name), `stream` and `wave` register
+    // sounds owned by this layer, anything unknown goes to ProcessNode.
     void LoadXmlNode(XmlNode const* node, char const* folder);
     // LoadXmlNode for every child in order, stopping if the layer dies meanwhile.
     void LoadXmlSubNodes(XmlNode const* node, char const* folder);
@@ -226,6 +228,28 @@ public:
     static void Tick();
     // The stack bottom to top, then the topmost layer.
     static void DrawAll();
+
+    // --- Mouse routing ------------------------------------------------------------------------
+    // Points in display units, relative to the display area's top-left corner. Which sprite
+    // is under the pointer (the over sprite, in the over layer), its over and out entries,
+    // its press with the activation of its action set, and dragging. Over and out entries
+    // and stopped gesture listeners run scripts at once; a script that deletes layers or
+    // sprites meanwhile ends the routing quietly. The button argument is not read.
+    //
+    // With the button down, drags the over sprite (drag flag or surrogate) and nothing else.
+    // Otherwise the point, when inside the display, goes to the locked topmost layer alone,
+    // or to the stack from the top down, until a layer claims it; unclaimed, the over sprite
+    // goes out and the state is cleared (a click then counts as missed).
+    static void MouseMove(QuorlPoint<int> const& point);
+    // MouseMove, then the press of the over sprite; an enabled one takes its pickup cursor
+    // and activates its action set (re-activates it on a repeated click).
+    static void MouseDown(QuorlPoint<int> const& point, MouseButton button);
+    // MouseMove, the release of the over sprite and of the carried pickup, MouseMove again.
+    static void MouseUp(QuorlPoint<int> const& point, MouseButton button);
+    // Offers the point to this layer: false, changing nothing, when the layer is invisible
+    // or neither hits a sprite (last drawn first) nor blocks the mouse. Otherwise it claims
+    // the point, and a change of over sprite sends the old one out and the new one over.
+    bool OnMouseMove(QuorlPoint<int> const& point);
 
     // --- Transforms (x by the X factors, y by the Y factors; ints truncate toward zero) ----
     template <typename P> static P TransformPointFromDisplay(P const& point, Layer const* layer)
@@ -301,11 +325,12 @@ public:
     static SharedPtr<ActionList> s_solveActions;            // run once when all are solved
     static SharedPtr<ActionList> s_checkAllSolveStatesHook; // run at every check's start
     static LivePtr<sprites::Flipbook> s_solveDisplay;       // shows the progress summed over all
-    // Mouse routing state.
-    static bool s_mouseDown;
-    static Layer* s_overLayer;
-    static Sprite* s_overSprite;
-    static Sprite* s_lastActiveSprite;
+    // Mouse routing state. The over layer is reset by its destructor; the sprites read as
+    // null once deleted.
+    static bool s_mouseDown;                   // the button is down
+    static Layer* s_overLayer;                 // the layer that claimed the pointer last
+    static LivePtr<Sprite> s_overSprite;       // the sprite under the pointer
+    static LivePtr<Sprite> s_lastActiveSprite; // activated by the last press, still over
 
     static StaticEventListener<Layer, Event<EventRemoveTopLayerArgListType, SafeDispatcher>>
         s_removeTopLayerListener;
@@ -340,8 +365,16 @@ private:
     // the folder.
     void LoadSpriteNode(XmlNode const* node);
     void LoadLogicNode(XmlNode const* node);
+    // A logic file's `sprite` element: the sprite that `name` resolves to (any type, against
+    // this layer) gets the set named by `action_set`, or one built from the element; an
+    // element naming no sprite is skipped.
+    void LoadSpriteActionSet(XmlNode const* node);
     // Closes this layer's open file, if any.
     void CloseLoadFile();
+
+    // The over sprite goes out: its over and pressed flags, the gesture listeners stopped,
+    // then its out entry when it is still alive and enabled.
+    static void SendOut(Sprite* sprite);
 
     template <typename T>
     static SharedPtr<T> Find(std::map<std::string, SharedPtr<T>> Layer::*entries,

@@ -9,7 +9,9 @@
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
+#include "script/ActionSet.h"
 #include "script/ActionVarName.h"
+#include "script/TargetSprite.h"
 
 #include <cstring>
 #include <string>
@@ -184,10 +186,7 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
             LoadXmlSubNodes(branch, folder);
     }
     else if (std::strcmp(tag, "sprite") == 0)
-    {
-        // Giving the named sprite (a TargetSprite of any type) its action set, found by
-        // `action_set` or built from the element's children, joins here with the mouse routing.
-    }
+        LoadSpriteActionSet(node);
     else if (std::strcmp(tag, "action_list") == 0)
     {
         std::string name;
@@ -196,7 +195,9 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
     }
     else if (std::strcmp(tag, "action_set") == 0)
     {
-        // Storing the action set under its `name` joins here with the mouse routing.
+        std::string name;
+        node->GetAttribute("name", name);
+        SetActionSet(name, ActionSet::Create(node));
     }
     else if (std::strcmp(tag, "stream") == 0)
         Audio::LoadStream(node, this);
@@ -204,6 +205,23 @@ void Layer::LoadXmlNode(XmlNode const* node, char const* folder)
         Audio::LoadWave(node, this);
     else
         ProcessNode(node, folder);
+}
+
+void Layer::LoadSpriteActionSet(XmlNode const* node)
+{
+    std::string name;
+    node->GetAttribute("name", name);
+    Sprite* const sprite =
+        TargetSprite(name).GetTarget(this, static_cast<Sprite*>(nullptr), nullptr);
+    if (!sprite)
+        return;
+    std::string setName;
+    node->GetAttribute("action_set", setName);
+    SharedPtr<ActionSet> set;
+    if (!setName.empty())
+        set = FindActionSet(setName, this, nullptr);
+    // A set found elsewhere is shared; otherwise the element's children are the entries.
+    sprite->SetActionSet(set ? set : ActionSet::Create(node));
 }
 
 void Layer::LoadXmlSubNodes(XmlNode const* node, char const* folder)

@@ -9,6 +9,7 @@
 #include "scene/SceneMath.h"
 #include "script/ActionSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -175,7 +176,9 @@ void Sprite::Drag(Layer* layer, QuorlPoint<int> const& point)
         surrogate->Drag(surrogateLayer, p);
         return;
     }
-    QuorlPoint<int> p(point.x - m_hitOffset.x, point.y - m_hitOffset.y);
+    // Saturated: a far-off pointer with a far-off hit offset cannot overflow.
+    QuorlPoint<int> p(TruncateToInt(double(point.x) - double(m_hitOffset.x)),
+                      TruncateToInt(double(point.y) - double(m_hitOffset.y)));
     m_dragRect.Constrain(p);
     SetLocation(p);
     if (m_dragCallback)
@@ -308,6 +311,39 @@ void Sprite::NormalizeAngle()
         m_angle += kTwoPi;
     while (m_angle >= kTwoPi)
         m_angle -= kTwoPi;
+}
+
+void Sprite::AdvanceServingTicket()
+{
+    ++m_servingTicket;
+    for (;;)
+    {
+        auto const it =
+            std::find(m_abandonedTickets.begin(), m_abandonedTickets.end(), m_servingTicket);
+        if (it == m_abandonedTickets.end())
+            return;
+        m_abandonedTickets.erase(it);
+        ++m_servingTicket;
+    }
+}
+
+void Sprite::AbandonTicket(unsigned ticket)
+{
+    if (ticket == m_servingTicket)
+        AdvanceServingTicket();
+    else if (ticket > m_servingTicket &&
+             std::find(m_abandonedTickets.begin(), m_abandonedTickets.end(), ticket) ==
+                 m_abandonedTickets.end())
+        m_abandonedTickets.push_back(ticket);
+}
+
+void Sprite::ForceTicket(unsigned ticket)
+{
+    m_servingTicket = ticket;
+    m_interruptThreshold = ticket;
+    m_abandonedTickets.erase(std::remove_if(m_abandonedTickets.begin(), m_abandonedTickets.end(),
+                                            [ticket](unsigned t) { return t < ticket; }),
+                             m_abandonedTickets.end());
 }
 
 void Sprite::ReadTexture(char const* folder, XmlNode const* node, TextureData& image) const

@@ -1,8 +1,13 @@
 #include "script/ActionRegistration.h"
 
 #include "script/Action.h"
+#include "script/actions/AudioActions.h"
+#include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/GestureActions.h"
 #include "script/actions/LoadingActions.h"
+#include "script/actions/MoveTo.h"
+#include "script/actions/ParticleActions.h"
 #include "script/actions/ProfileActions.h"
 #include "script/actions/SavedScreenActions.h"
 
@@ -24,15 +29,15 @@ struct Entry
 // One row per tag, in registration order; the comment is the id it receives.
 // clang-format off
 Entry const kActionClasses[] = {
-    {"activate_listener", nullptr, nullptr}, // 101
-    {"activate_particlesystem", nullptr, nullptr}, // 102
+    {actions::ActivateGestureListener::s_qrlToken, &actions::ActivateGestureListener::MakeActivateGestureListener, &actions::ActivateGestureListener::s_classID}, // 101
+    {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
     {"add_character", nullptr, nullptr}, // 103
     {"add_hint", nullptr, nullptr}, // 104
     {"add_inventory_item", nullptr, nullptr}, // 105
-    {"add_particlesystem", nullptr, nullptr}, // 106
+    {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
     {"add_screen", nullptr, nullptr}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
-    {"apply_gesture", nullptr, nullptr}, // 109
+    {actions::ApplyGesture::s_qrlToken, &actions::ApplyGesture::MakeApplyGesture, &actions::ApplyGesture::s_classID}, // 109
     {"attach_flipbook", nullptr, nullptr}, // 110
     {"attach_in_layer_filter", nullptr, nullptr}, // 111
     {"attach_sprite", nullptr, nullptr}, // 112
@@ -42,19 +47,19 @@ Entry const kActionClasses[] = {
     {"check_solve_state", nullptr, nullptr}, // 116
     {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
     {"complete_level", nullptr, nullptr}, // 118
-    {"deactivate_particlesystem", nullptr, nullptr}, // 119
+    {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
     {"delete_profile", nullptr, nullptr}, // 121
     {"detach_object", nullptr, nullptr}, // 122
     {"exit_game", nullptr, nullptr}, // 123
-    {"fade_alpha", nullptr, nullptr}, // 124
-    {"fade_angle", nullptr, nullptr}, // 125
-    {"fade_aspect", nullptr, nullptr}, // 126
-    {"fade_color", nullptr, nullptr}, // 127
-    {"fade_glow", nullptr, nullptr}, // 128
-    {"fade_layer_background", nullptr, nullptr}, // 129
-    {"fade_layer_color", nullptr, nullptr}, // 130
-    {"fade_scale", nullptr, nullptr}, // 131
+    {actions::FadeAlpha::s_qrlToken, &actions::FadeAlpha::MakeFadeAlpha, &actions::FadeAlpha::s_classID}, // 124
+    {actions::FadeAngle::s_qrlToken, &actions::FadeAngle::MakeFadeAngle, &actions::FadeAngle::s_classID}, // 125
+    {actions::FadeAspect::s_qrlToken, &actions::FadeAspect::MakeFadeAspect, &actions::FadeAspect::s_classID}, // 126
+    {actions::FadeColor::s_qrlToken, &actions::FadeColor::MakeFadeColor, &actions::FadeColor::s_classID}, // 127
+    {actions::FadeGlow::s_qrlToken, &actions::FadeGlow::MakeFadeGlow, &actions::FadeGlow::s_classID}, // 128
+    {actions::FadeLayerBackground::s_qrlToken, &actions::FadeLayerBackground::MakeFadeLayerBackground, &actions::FadeLayerBackground::s_classID}, // 129
+    {actions::FadeLayerColor::s_qrlToken, &actions::FadeLayerColor::MakeFadeLayerColor, &actions::FadeLayerColor::s_classID}, // 130
+    {actions::FadeScale::s_qrlToken, &actions::FadeScale::MakeFadeScale, &actions::FadeScale::s_classID}, // 131
     {"find_item", nullptr, nullptr}, // 132
     {"float_top_layer", nullptr, nullptr}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
@@ -84,15 +89,15 @@ Entry const kActionClasses[] = {
     {actions::LoadResources::s_qrlToken, &actions::LoadResources::MakeLoadResources, &actions::LoadResources::s_classID}, // 158
     {actions::LoadScreen::s_qrlToken, &actions::LoadScreen::MakeLoadScreen, &actions::LoadScreen::s_classID}, // 159
     {"lock_top_layer", nullptr, nullptr}, // 160
-    {"move_to", nullptr, nullptr}, // 161
+    {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
     {"next_inventory_page", nullptr, nullptr}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {"play_flipbook", nullptr, nullptr}, // 165
     {"play_screen_sequence", nullptr, nullptr}, // 166
-    {"play_stream", nullptr, nullptr}, // 167
+    {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
     {"play_to_page", nullptr, nullptr}, // 168
-    {"play_wave", nullptr, nullptr}, // 169
+    {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
     {"previous_inventory_page", nullptr, nullptr}, // 170
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
     {"queue_inventory_action_list", nullptr, nullptr}, // 172
@@ -135,13 +140,13 @@ Entry const kActionClasses[] = {
     {"set_layer_color", nullptr, nullptr}, // 209
     {"set_layer_name", nullptr, nullptr}, // 210
     {actions::SetLoadingScreen::s_qrlToken, &actions::SetLoadingScreen::MakeSetLoadingScreen, &actions::SetLoadingScreen::s_classID}, // 211
-    {"set_missed_click_actions", nullptr, nullptr}, // 212
-    {"set_missed_click_count", nullptr, nullptr}, // 213
+    {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
+    {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
     {"set_name", nullptr, nullptr}, // 215
     {"set_next_screen", nullptr, nullptr}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
-    {"set_particlesystem_pos", nullptr, nullptr}, // 218
+    {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {"set_pickup_cursor", nullptr, nullptr}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
     {"set_scale", nullptr, nullptr}, // 221
@@ -171,8 +176,8 @@ Entry const kActionClasses[] = {
     {"set_outer_glow", nullptr, nullptr}, // 245
     {"start_level", nullptr, nullptr}, // 246
     {"stop_game_clock", nullptr, nullptr}, // 247
-    {"stop_stream", nullptr, nullptr}, // 248
-    {"stop_wave", nullptr, nullptr}, // 249
+    {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
+    {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
     {"teleport", nullptr, nullptr}, // 250
     {"unlock_top_layer", nullptr, nullptr}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252

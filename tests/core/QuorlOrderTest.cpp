@@ -11,6 +11,8 @@
 #include "scene/CursorTestSupport.h"
 #include "scene/Gesture.h"
 #include "scene/Layer.h"
+#include "scene/SceneTestSupport.h"
+#include "scene/Sprite.h"
 #include "script/ActionTestSupport.h"
 #include "sdl/RenderTestSupport.h"
 #include "support/CallbackAction.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -335,4 +338,111 @@ TEST_F(QuorlRenderOrder, TheCursorAfterTheBarsAndBeforeTheLostFocusOverlay)
     EXPECT_TRUE(Is(test::Rgb{127, 0, 0}, 30, 75, 2));
     Quorl::s_lostFocusColor = 0;
     Cursor::Shutdown(); // its image goes while the context exists
+}
+
+// --- The mouse entry points -----------------------------------------------------------------
+
+namespace
+{
+
+std::string CursorAt()
+{
+    QuorlPoint<int> const& p = Cursor::GetInstance()->GetPosition();
+    return " cursor " + std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+// A recogniser that only logs what it is fed, with where the cursor stands meanwhile. Made
+// once: recognisers stay registered for the process.
+class LoggingGesture : public Gesture
+{
+public:
+    void StartGesture(QuorlPoint<int> const&) override { s_log.push_back("gesture down"); }
+    void UpdateGesture(QuorlPoint<int> const&) override
+    {
+        s_log.push_back("gesture move" + CursorAt());
+    }
+    void EndGesture(QuorlPoint<int> const&) override { s_log.push_back("gesture up"); }
+    void Tick() override {}
+};
+
+class PressedSprite : public test::TestSprite
+{
+public:
+    void UpdateMouseState() override
+    {
+        if (IsPressed() != m_wasPressed)
+            s_log.push_back(IsPressed() ? "layer press" : "layer release");
+        m_wasPressed = IsPressed();
+    }
+
+private:
+    bool m_wasPressed = false;
+};
+
+} // namespace
+
+TEST(QuorlOrder, MovesReachTheLayersThenTheGesturesThenTheCursor)
+{
+    test::TempFolders folders;
+    RegisterAll();
+    static LoggingGesture s_gesture;
+    Quorl::Init();
+    // The display area starts 50 pixels into the drawing area.
+    Quorl::s_displayBounds = QuorlRect<unsigned>(50, 850, 0, 600);
+    Layer* const layer = new Layer("L");
+    layer->SetSize(800, 600);
+    PressedSprite* const sprite = new PressedSprite();
+    sprite->SetBounds(QuorlRect<int>(0, 200, 0, 200), 0);
+    sprite->SetClickMode(Sprite::kClickBounds);
+    sprite->SetDraggable(true);
+    sprite->SetDragRect(QuorlRect<int>(0, 800, 0, 600));
+    sprite->SetDragCallback([](Sprite*) { s_log.push_back("layer drag" + CursorAt()); });
+    layer->AddSprite(sprite);
+    Layer::AddLayer(layer);
+
+    s_log.clear();
+    Quorl::MouseMove(QuorlPoint<int>(150, 100)); // display (100, 100)
+    EXPECT_EQ(sprite, Layer::s_overSprite.Get());
+    EXPECT_EQ(QuorlPoint<int>(100, 100), Cursor::GetInstance()->GetPosition());
+    Quorl::MouseDown(QuorlPoint<int>(150, 100), kMouseButtonPrimary);
+    Quorl::MouseMove(QuorlPoint<int>(170, 110));
+    EXPECT_EQ(QuorlPoint<int>(120, 110), Cursor::GetInstance()->GetPosition());
+    Quorl::MouseUp(QuorlPoint<int>(180, 120), kMouseButtonPrimary);
+    std::vector<std::string> const expected = {
+        "gesture down",                // a press: the gestures first
+        "layer press",                 // then the layers
+        "layer drag cursor 100,100",   // a move: the layers first
+        "gesture move cursor 100,100", // then the gestures, then the cursor
+        "layer drag cursor 120,110",   // a release: the layers first
+        "layer release",
+        "gesture up", // then the gestures
+    };
+    EXPECT_EQ(expected, s_log);
+    EXPECT_EQ(QuorlPoint<float>(130, 120), sprite->GetCenter());
+    Quorl::Shutdown();
+}
+
+TEST(QuorlOrder, FarOffPointsSaturateOnTheirWayToTheDisplay)
+{
+    test::TempFolders folders;
+    RegisterAll();
+    Quorl::Init();
+    Quorl::s_displayBounds = QuorlRect<unsigned>(50, 850, 100, 700);
+    Layer* const layer = new Layer("L");
+    layer->SetSize(800, 600);
+    test::TestSprite* const sprite = new test::TestSprite();
+    sprite->SetBounds(QuorlRect<int>(0, 800, 0, 600), 0);
+    sprite->SetClickMode(Sprite::kClickBounds);
+    layer->AddSprite(sprite);
+    Layer::AddLayer(layer);
+    Quorl::MouseMove(QuorlPoint<int>(60, 110));
+    ASSERT_EQ(sprite, Layer::s_overSprite.Get());
+    Quorl::MouseMove(QuorlPoint<int>(INT_MIN, INT_MIN));
+    EXPECT_EQ(QuorlPoint<int>(INT_MIN, INT_MIN), Quorl::s_mouseDisplayPoint);
+    EXPECT_EQ(nullptr, Layer::s_overSprite.Get());
+    Quorl::MouseDown(QuorlPoint<int>(INT_MAX, INT_MIN), kMouseButtonPrimary);
+    EXPECT_EQ(QuorlPoint<int>(INT_MAX - 50, INT_MIN), Quorl::s_mouseDisplayPoint);
+    Quorl::MouseUp(QuorlPoint<int>(INT_MAX, INT_MAX), kMouseButtonPrimary);
+    EXPECT_EQ(nullptr, Layer::s_overSprite.Get());
+    Quorl::Shutdown();
 }

@@ -178,3 +178,58 @@ TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
 
     ExpectTheGardenPainted();
 }
+
+TEST_F(GardenLayer, ThePointerFindsTheSpritesThroughTheirClickMasks)
+{
+    FakeTime time;
+    Layer* const garden = new Layer("garden");
+    Layer::AddLayer(garden);
+    ASSERT_TRUE(garden->LoadQrl(nullptr));
+    ASSERT_TRUE(garden->LoadXml("garden", false, false, false));
+    Sprite* const key = garden->GetSprite("key");
+
+    // Window points of the layer points (the display fills the 800 × 600 window).
+    auto const at = [](int x, int y)
+    {
+        return QuorlPoint<int>(int(float(x) * 800.0f / 799.0f + 0.5f),
+                               int(float(y) * 600.0f / 599.0f + 0.5f));
+    };
+    struct Step
+    {
+        char const* what;
+        QuorlPoint<int> layerPoint;
+        char const* over; // the over sprite's name, or null
+    };
+    Step const steps[] = {
+        {"the key's bar", {478, 520}, "key"},   {"the ring's hole", {456, 520}, nullptr},
+        {"the ring", {446, 520}, "key"},        {"the background", {400, 300}, nullptr},
+        {"the moon's disc", {620, 90}, "moon"}, {"the moon's faint glow", {662, 90}, nullptr},
+    };
+    for (Step const& step : steps)
+    {
+        time.Advance(17);
+        Quorl::MouseMove(at(step.layerPoint.x, step.layerPoint.y));
+        Sprite* const over = Layer::s_overSprite.Get();
+        EXPECT_EQ(step.over ? garden->GetSprite(step.over) : nullptr, over) << step.what;
+        EXPECT_EQ(step.over ? garden : nullptr, Layer::s_overLayer) << step.what;
+        if (over)
+        {
+            EXPECT_TRUE(over->IsOver()) << step.what;
+        }
+    }
+    EXPECT_FALSE(garden->GetSprite("background")->IsOver());
+
+    // A press on the bar and its release pair up on the key, wherever the pointer goes
+    // meanwhile; the release's move then leaves it.
+    Quorl::MouseDown(at(478, 520), kMouseButtonPrimary);
+    EXPECT_EQ(key, Layer::s_overSprite.Get());
+    EXPECT_TRUE(key->IsPressed());
+    time.Advance(17);
+    Quorl::MouseMove(at(620, 90));
+    EXPECT_EQ(key, Layer::s_overSprite.Get());
+    Quorl::MouseUp(at(456, 520), kMouseButtonPrimary);
+    EXPECT_FALSE(key->IsPressed());
+    EXPECT_FALSE(key->IsOver());
+    EXPECT_EQ(nullptr, Layer::s_overSprite.Get());
+    EXPECT_FALSE(Layer::s_mouseDown);
+}

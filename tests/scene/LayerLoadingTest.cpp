@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/XmlNode.h"
 #include "game/Profile.h"
+#include "game/Registration.h"
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/SectionRegistration.h"
 #include "scene/Sprite.h"
@@ -16,6 +17,7 @@
 #include "script/ActionList.h"
 #include "script/ActionRegistration.h"
 #include "support/DocumentMark.h"
+#include "script/ActionSet.h"
 #include "support/FakeTime.h"
 #include "support/TempFolders.h"
 #include "support/XmlText.h"
@@ -478,6 +480,82 @@ TEST_F(LayerLoading, ActionListsAreStoredByNameWithStartAndEnd)
     EXPECT_EQ(2u, layer->GetActionList("b")->GetNumActions());
     EXPECT_TRUE(m_journal.names.empty());
     EXPECT_TRUE(DocumentsBalanced());
+}
+
+// The name of the set's first entry, or "none".
+std::string FirstEntry(Sprite const* sprite)
+{
+    SharedPtr<ActionSet> const& set = sprite->GetActionSet();
+    if (!set)
+        return "none";
+    return set->GetEntries().empty() ? "empty" : set->GetEntries()[0]->name;
+}
+
+TEST_F(LayerLoading, ActionSetsAreStoredByNameAndGivenToSprites)
+{
+    RegisterAll();
+    Layer* const below = Push("below");
+    {
+        XmlDocument set(test::ParseXml("<action_set><e name=\"from_below\"/></action_set>"));
+        below->SetActionSet("below_set", ActionSet::Create(set.Get()));
+    }
+    WriteQrl("L", "<sprites><counting name=\"a\"/><counting name=\"b\"/>"
+                  "<counting name=\"c\"/><counting name=\"d\"/><counting name=\"e\"/>"
+                  "<counting name=\"f\"/></sprites>");
+    WriteXml("L", "L",
+             "<screen>"
+             "<action_set name=\"shared\"><e name=\"first\"/></action_set>"
+             "<action_set name=\"shared\"><e name=\"second\"/><e/></action_set>" // replaces
+             "<action_set><e name=\"unnamed\"/></action_set>" // no name: the empty name
+             "<sprite name=\"a\" action_set=\"shared\"><e name=\"unused\"/></sprite>"
+             "<sprite name=\"b\" action_set=\"below_set\"/>" // a lower layer's
+             "<sprite name=\"c\" action_set=\"nowhere\"><e name=\"own_c\"/></sprite>"
+             "<sprite name=\"d\" action_set=\"later\"><e name=\"own_d\"/></sprite>"
+             "<sprite name=\"e\"><e name=\"own_e\"/><e name=\"second_e\"/></sprite>"
+             "<sprite name=\"f\"/>"                           // an empty set of its own
+             "<sprite name=\"ghost\" action_set=\"shared\"/>" // no such sprite: skipped
+             "<action_set name=\"later\"><e name=\"late\"/></action_set>"
+             "</screen>");
+    LoadingLayer* const layer = Push("L");
+    ASSERT_TRUE(layer->LoadQrl(nullptr));
+    ASSERT_TRUE(layer->LoadXml("L", false, false, false));
+
+    SharedPtr<ActionSet> const shared = layer->GetActionSet("shared");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(2u, shared->GetEntries().size());
+    EXPECT_EQ("second", shared->GetEntries()[0]->name);
+    ASSERT_TRUE(layer->GetActionSet(""));
+    EXPECT_EQ("unnamed", layer->GetActionSet("")->GetEntries()[0]->name);
+
+    // A set found by name is shared, not copied.
+    Sprite* const a = layer->GetSprite("a");
+    EXPECT_EQ(shared.operator->(), a->GetActionSet().operator->());
+    Sprite* const b = layer->GetSprite("b");
+    EXPECT_EQ(below->GetActionSet("below_set").operator->(), b->GetActionSet().operator->());
+    // Otherwise the element's children are the entries; a set defined later is not found.
+    EXPECT_EQ("own_c", FirstEntry(layer->GetSprite("c")));
+    EXPECT_EQ("own_d", FirstEntry(layer->GetSprite("d")));
+    EXPECT_EQ("own_e", FirstEntry(layer->GetSprite("e")));
+    EXPECT_EQ(2u, layer->GetSprite("e")->GetActionSet()->GetEntries().size());
+    EXPECT_EQ("empty", FirstEntry(layer->GetSprite("f")));
+    EXPECT_TRUE(m_journal.names.empty());
+    EXPECT_TRUE(DocumentsBalanced());
+}
+
+TEST_F(LayerLoading, ALaterSpriteElementReplacesTheSpritesSet)
+{
+    RegisterAll();
+    WriteQrl("L", "<sprites><counting name=\"a\"/></sprites>");
+    WriteXml("L", "L",
+             "<screen>"
+             "<sprite name=\"a\"><e name=\"earlier\"/></sprite>"
+             "<sprite name=\"a\"><e name=\"later\"/></sprite>"
+             "<sprite name=\"L:a\" action_set=\"\"><e name=\"by_layer\"/></sprite>"
+             "</screen>");
+    LoadingLayer* const layer = Push("L");
+    ASSERT_TRUE(layer->LoadQrl(nullptr));
+    ASSERT_TRUE(layer->LoadXml("L", false, false, false));
+    EXPECT_EQ("by_layer", FirstEntry(layer->GetSprite("a")));
 }
 
 TEST_F(LayerLoading, StreamsAndWavesBelongToTheLayer)

@@ -624,8 +624,8 @@ TEST_F(LayerStack, TheOverLayerClearsTheMouseStateWhenItGoes)
     Layer::s_lastActiveSprite = sprite;
     Layer::RemoveAllLayers();
     EXPECT_EQ(nullptr, Layer::s_overLayer);
-    EXPECT_EQ(nullptr, Layer::s_overSprite);
-    EXPECT_EQ(nullptr, Layer::s_lastActiveSprite);
+    EXPECT_EQ(nullptr, Layer::s_overSprite.Raw());
+    EXPECT_EQ(nullptr, Layer::s_lastActiveSprite.Raw());
 }
 
 TEST(KeyboardFocus, MovesBetweenSpritesAndTakesTheKeys)

@@ -4,6 +4,7 @@
 #include "core/XmlNode.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
+#include "script/actions/ActionText.h"
 
 #include <string>
 
@@ -13,19 +14,9 @@ namespace quorl::actions
 namespace
 {
 
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
 Clock* GetClock(ActionVarName const& name, Layer* layer, Sprite* sprite)
 {
-    std::string resolved;
-    name.GetVarName(layer, sprite, resolved);
-    return Clock::Get(resolved);
+    return Clock::Get(ResolvedName(name, layer, sprite));
 }
 
 } // namespace
@@ -40,13 +31,11 @@ Action* Goto::MakeGoto(XmlNode const* node)
     return new Goto(node);
 }
 
-Goto::Goto(XmlNode const* node) : m_label(Text(node, "label")) {}
+Goto::Goto(XmlNode const* node) : m_label(AttributeText(node, "label")) {}
 
 int Goto::Execute(Layer* layer, Sprite* sprite, void** data)
 {
-    auto* const label = new std::string;
-    m_label.GetVarName(layer, sprite, *label);
-    *data = label;
+    *data = new std::string(ResolvedName(m_label, layer, sprite));
     return kJump;
 }
 
@@ -64,7 +53,7 @@ Action* Delay::MakeDelay(XmlNode const* node)
 }
 
 Delay::Delay(XmlNode const* node)
-    : m_sprite(Text(node, "sprite")), m_clock(Text(node, "clock")),
+    : m_sprite(AttributeText(node, "sprite")), m_clock(AttributeText(node, "clock")),
       m_useSprite(node->GetAttribute("sprite") != nullptr)
 {
     node->GetTimeAttribute("amount", m_amount, 0);
@@ -118,7 +107,10 @@ Action* RunActionList::MakeRunActionList(XmlNode const* node)
     return new RunActionList(node);
 }
 
-RunActionList::RunActionList(XmlNode const* node) : m_list(Text(node, "action_list"), false) {}
+RunActionList::RunActionList(XmlNode const* node)
+    : m_list(AttributeText(node, "action_list"), false)
+{
+}
 
 int RunActionList::Execute(Layer* layer, Sprite* sprite, void** data)
 {
@@ -145,7 +137,7 @@ Action* QueueActionList::MakeQueueActionList(XmlNode const* node)
 }
 
 QueueActionList::QueueActionList(XmlNode const* node)
-    : m_list(Text(node, "action_list"), true), m_sprite(Text(node, "sprite"))
+    : m_list(AttributeText(node, "action_list"), true), m_sprite(AttributeText(node, "sprite"))
 {
 }
 
@@ -177,7 +169,7 @@ Action* Pause::MakePause(XmlNode const* node)
     return new Pause(node);
 }
 
-Pause::Pause(XmlNode const* node) : m_clock(Text(node, "clock")) {}
+Pause::Pause(XmlNode const* node) : m_clock(AttributeText(node, "clock")) {}
 
 int Pause::Execute(Layer* layer, Sprite* sprite, void**)
 {
@@ -195,7 +187,7 @@ Action* Resume::MakeResume(XmlNode const* node)
     return new Resume(node);
 }
 
-Resume::Resume(XmlNode const* node) : m_clock(Text(node, "clock"))
+Resume::Resume(XmlNode const* node) : m_clock(AttributeText(node, "clock"))
 {
     node->GetBoolAttribute("force", m_force, false);
 }

@@ -4,31 +4,12 @@
 #include "core/EventRecords.h"
 #include "core/XmlNode.h"
 #include "game/Screen.h"
+#include "script/actions/ActionText.h"
 
 #include <string>
 
 namespace quorl::actions
 {
-
-namespace
-{
-
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
-std::string Resolve(ActionVarName const& name, Layer* layer, Sprite* sprite)
-{
-    std::string resolved;
-    name.GetVarName(layer, sprite, resolved);
-    return resolved;
-}
-
-} // namespace
 
 // --- load_resources -----------------------------------------------------------------------
 
@@ -40,12 +21,12 @@ Action* LoadResources::MakeLoadResources(XmlNode const* node)
     return new LoadResources(node);
 }
 
-LoadResources::LoadResources(XmlNode const* node) : m_resource(Text(node, "resource")) {}
+LoadResources::LoadResources(XmlNode const* node) : m_resource(AttributeText(node, "resource")) {}
 
 int LoadResources::Execute(Layer* layer, Sprite* sprite, void**)
 {
     Event<EventLoadResourcesArgListType, SafeDispatcher>::Dispatch(
-        EventLoadResourcesArgListType(Resolve(m_resource, layer, sprite)));
+        EventLoadResourcesArgListType(ResolvedName(m_resource, layer, sprite)));
     return kNext;
 }
 
@@ -62,7 +43,7 @@ Action* LoadScreen::MakeLoadScreen(XmlNode const* node)
     return new LoadScreen(node);
 }
 
-LoadScreen::LoadScreen(XmlNode const* node) : m_screen(Text(node, "screen")) {}
+LoadScreen::LoadScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen")) {}
 
 int LoadScreen::Execute(Layer* layer, Sprite* sprite, void** data)
 {
@@ -80,7 +61,7 @@ int LoadScreen::Execute(Layer* layer, Sprite* sprite, void** data)
     LoadScreenData* const record = s_loadScreenDataPool.Create();
     if (!record)
         return kNext;
-    record->screen = Screen::StartLoading(Resolve(m_screen, layer, sprite));
+    record->screen = Screen::StartLoading(ResolvedName(m_screen, layer, sprite));
     *data = record;
     // Never done in the tick it starts: the first step comes with the next visit.
     return kWait;
@@ -103,7 +84,7 @@ Action* SetLoadingScreen::MakeSetLoadingScreen(XmlNode const* node)
 }
 
 SetLoadingScreen::SetLoadingScreen(XmlNode const* node)
-    : m_screen(Text(node, "screen")), m_actionList(Text(node, "action_list"))
+    : m_screen(AttributeText(node, "screen")), m_actionList(AttributeText(node, "action_list"))
 {
 }
 
@@ -111,7 +92,7 @@ int SetLoadingScreen::Execute(Layer* layer, Sprite* sprite, void**)
 {
     // Both only with their tokens replaced: the handler looks the list name up itself.
     Event<EventSetTopmostScreenArgListType, SafeDispatcher>::Queue(EventSetTopmostScreenArgListType(
-        Resolve(m_screen, layer, sprite), Resolve(m_actionList, layer, sprite)));
+        ResolvedName(m_screen, layer, sprite), ResolvedName(m_actionList, layer, sprite)));
     return kNext;
 }
 

@@ -4,6 +4,7 @@
 #include "game/Profile.h"
 #include "game/profileSections/Flags.h"
 #include "script/ActionList.h"
+#include "script/actions/ActionText.h"
 
 #include <string>
 
@@ -11,26 +12,6 @@ namespace quorl::actions
 {
 
 using profileSections::Flags;
-
-namespace
-{
-
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
-std::string Resolve(ActionVarName const& name, Layer* layer, Sprite* sprite)
-{
-    std::string resolved;
-    name.GetVarName(layer, sprite, resolved);
-    return resolved;
-}
-
-} // namespace
 
 // --- set_flag -----------------------------------------------------------------------------
 
@@ -42,11 +23,11 @@ Action* SetFlag::MakeSetFlag(XmlNode const* node)
     return new SetFlag(node);
 }
 
-SetFlag::SetFlag(XmlNode const* node) : m_flag(Text(node, "flag")) {}
+SetFlag::SetFlag(XmlNode const* node) : m_flag(AttributeText(node, "flag")) {}
 
 int SetFlag::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    std::string name = Resolve(m_flag, layer, sprite);
+    std::string name = ResolvedName(m_flag, layer, sprite);
     if (Flags* const flags = Flags::GetActive())
         flags->m_flags.insert(std::move(name));
     return kNext;
@@ -64,11 +45,11 @@ Action* ClearFlag::MakeClearFlag(XmlNode const* node)
     return new ClearFlag(node);
 }
 
-ClearFlag::ClearFlag(XmlNode const* node) : m_flag(Text(node, "flag")) {}
+ClearFlag::ClearFlag(XmlNode const* node) : m_flag(AttributeText(node, "flag")) {}
 
 int ClearFlag::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    std::string const name = Resolve(m_flag, layer, sprite);
+    std::string const name = ResolvedName(m_flag, layer, sprite);
     if (Flags* const flags = Flags::GetActive())
         flags->m_flags.erase(name);
     return kNext;
@@ -86,13 +67,13 @@ Action* IfFlag::MakeIfFlag(XmlNode const* node)
     return new IfFlag(node);
 }
 
-IfFlag::IfFlag(XmlNode const* node) : Conditional(node), m_flag(Text(node, "flag")) {}
+IfFlag::IfFlag(XmlNode const* node) : Conditional(node), m_flag(AttributeText(node, "flag")) {}
 
 int IfFlag::Execute(Layer* layer, Sprite* sprite, void** data)
 {
     if (*data)
         return ActionList::ContinueRecursion(data);
-    std::string const name = Resolve(m_flag, layer, sprite);
+    std::string const name = ResolvedName(m_flag, layer, sprite);
     Flags const* const flags = Flags::GetActive();
     return RecurseCondition(flags && flags->GetFlag(name), layer, sprite, data);
 }

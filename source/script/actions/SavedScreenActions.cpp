@@ -6,6 +6,7 @@
 #include "game/profileSections/CurrentScreen.h"
 #include "scene/Layer.h"
 #include "scene/sprites/String.h"
+#include "script/actions/ActionText.h"
 
 namespace quorl::actions
 {
@@ -68,10 +69,8 @@ Action* SetCurrentScreen::MakeSetCurrentScreen(XmlNode const* node)
 }
 
 SetCurrentScreen::SetCurrentScreen(XmlNode const* node)
+    : m_string(AttributeText(node, "string"), sprites::String::s_classID)
 {
-    std::string name;
-    node->GetAttribute("string", name);
-    m_string = TargetSprite(name, sprites::String::s_classID);
     node->GetAttribute("slot", m_slot, 0u);
     node->GetBoolAttribute("append", m_append, false);
     node->GetAttribute("default_key", m_defaultKey);

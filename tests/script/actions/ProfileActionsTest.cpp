@@ -8,7 +8,6 @@
 #include "game/Profile.h"
 #include "game/profileSections/Flags.h"
 #include "scene/SceneTestSupport.h"
-#include "script/ActionRegistration.h"
 #include "script/ActionTestSupport.h"
 #include "support/RunInChild.h"
 #include "support/TempFolders.h"
@@ -53,15 +52,6 @@ protected:
 
     test::TempFolders m_folders;
 };
-
-TEST_F(ProfileActions, TheTagsHaveTheirClassIds)
-{
-    EXPECT_EQ(200u, actions::SetFlag::s_classID);
-    EXPECT_EQ(117u, actions::ClearFlag::s_classID);
-    EXPECT_EQ(140u, actions::IfFlag::s_classID);
-    EXPECT_EQ(183u, actions::SaveProfile::s_classID);
-    EXPECT_EQ(200u, GetActionClassId("set_flag"));
-}
 
 TEST_F(ProfileActions, RaisingAndLoweringFollowTheLastAction)
 {

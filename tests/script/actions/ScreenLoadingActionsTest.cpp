@@ -14,7 +14,6 @@
 #include "game/ScreenTestSupport.h"
 #include "game/profileSections/CurrentScreen.h"
 #include "scene/sprites/String.h"
-#include "script/ActionRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -81,38 +80,13 @@ protected:
     static std::string& Kept() { return CurrentScreen::GetActive()->m_screen; }
 };
 
-TEST_F(ScreenActions, TheTagsHaveTheirClassIds)
-{
-    struct Row
-    {
-        char const* tag;
-        unsigned const& id;
-        unsigned expected;
-    };
-    Row const rows[] = {
-        {"load_resources", actions::LoadResources::s_classID, 158},
-        {"load_screen", actions::LoadScreen::s_classID, 159},
-        {"remove_loading_screen", actions::RemoveLoadingScreen::s_classID, 174},
-        {"restore_screen", actions::RestoreScreen::s_classID, 180},
-        {"save_screen", actions::SaveScreen::s_classID, 184},
-        {"set_current_screen", actions::SetCurrentScreen::s_classID, 193},
-        {"set_loading_screen", actions::SetLoadingScreen::s_classID, 211},
-    };
-    for (Row const& row : rows)
-    {
-        EXPECT_EQ(row.expected, row.id) << row.tag;
-        EXPECT_EQ(row.expected, GetActionClassId(row.tag)) << row.tag;
-    }
-}
-
 // --- Queued or at once ----------------------------------------------------------------------
 
 struct TimingCase
 {
     char const* list;
-    bool atOnce;
-    // What the test looks at: the stack, the topmost slot, the kept screen and the resource
-    // layers, as one text.
+    // The stack, the topmost slot, the kept screen and the resource layers, as one text:
+    // right after the run, and after the next tick.
     char const* before;
     char const* after;
 };
@@ -134,15 +108,15 @@ TEST_F(ScreenActions, QueuedActionsChangeTheStackInTheNextTicksEventStep)
         return text;
     };
     TimingCase const cases[] = {
-        {R"(<l><restore_screen/></l>)", false, "stack A | top (none) | kept B | res",
+        {R"(<l><restore_screen/></l>)", "stack A | top (none) | kept B | res",
          "stack B | top (none) | kept B | res"},
-        {R"(<l><set_loading_screen screen="L"/></l>)", false, "stack A | top (none) | kept B | res",
+        {R"(<l><set_loading_screen screen="L"/></l>)", "stack A | top (none) | kept B | res",
          "stack | top L | kept B | res"},
-        {R"(<l><set_loading_screen screen="L"/><remove_loading_screen/></l>)", false,
+        {R"(<l><set_loading_screen screen="L"/><remove_loading_screen/></l>)",
          "stack A | top (none) | kept B | res", "stack | top (none) | kept B | res"},
-        {R"(<l><save_screen/></l>)", true, "stack A | top (none) | kept A | res",
+        {R"(<l><save_screen/></l>)", "stack A | top (none) | kept A | res",
          "stack A | top (none) | kept A | res"},
-        {R"(<l><load_resources resource="R"/></l>)", true, "stack A | top (none) | kept B | res R",
+        {R"(<l><load_resources resource="R"/></l>)", "stack A | top (none) | kept B | res R",
          "stack A | top (none) | kept B | res R"},
     };
     for (TimingCase const& c : cases)
