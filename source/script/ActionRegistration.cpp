@@ -6,8 +6,11 @@
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/LayerActions.h"
+#include "script/actions/LoadingActions.h"
 #include "script/actions/MoveTo.h"
 #include "script/actions/ParticleActions.h"
+#include "script/actions/ProfileActions.h"
+#include "script/actions/SavedScreenActions.h"
 #include "script/actions/ScreenActions.h"
 
 #include <cstring>
@@ -44,7 +47,7 @@ Entry const kActionClasses[] = {
     {"character_action", nullptr, nullptr}, // 114
     {"chase_cursor", nullptr, nullptr}, // 115
     {"check_solve_state", nullptr, nullptr}, // 116
-    {"clear_flag", nullptr, nullptr}, // 117
+    {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
     {"complete_level", nullptr, nullptr}, // 118
     {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
@@ -67,7 +70,7 @@ Entry const kActionClasses[] = {
     {"hint_item", nullptr, nullptr}, // 137
     {"hook_check_solve_state", nullptr, nullptr}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
-    {"if_flag", nullptr, nullptr}, // 140
+    {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
     {"if_flipbook_mode", nullptr, nullptr}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
@@ -85,8 +88,8 @@ Entry const kActionClasses[] = {
     {"if_visible", nullptr, nullptr}, // 155
     {"if_window_size", nullptr, nullptr}, // 156
     {"limit_to_cursor_mode", nullptr, nullptr}, // 157
-    {"load_resources", nullptr, nullptr}, // 158
-    {"load_screen", nullptr, nullptr}, // 159
+    {actions::LoadResources::s_qrlToken, &actions::LoadResources::MakeLoadResources, &actions::LoadResources::s_classID}, // 158
+    {actions::LoadScreen::s_qrlToken, &actions::LoadScreen::MakeLoadScreen, &actions::LoadScreen::s_classID}, // 159
     {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
     {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
@@ -101,17 +104,17 @@ Entry const kActionClasses[] = {
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
     {"queue_inventory_action_list", nullptr, nullptr}, // 172
     {"remove_inventory_item", nullptr, nullptr}, // 173
-    {"remove_loading_screen", nullptr, nullptr}, // 174
+    {actions::RemoveLoadingScreen::s_qrlToken, &actions::RemoveLoadingScreen::MakeRemoveLoadingScreen, &actions::RemoveLoadingScreen::s_classID}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
     {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
     {"reset_game_clock", nullptr, nullptr}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
-    {"restore_screen", nullptr, nullptr}, // 180
+    {actions::RestoreScreen::s_qrlToken, &actions::RestoreScreen::MakeRestoreScreen, &actions::RestoreScreen::s_classID}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
-    {"save_profile", nullptr, nullptr}, // 183
-    {"save_screen", nullptr, nullptr}, // 184
+    {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
+    {actions::SaveScreen::s_qrlToken, &actions::SaveScreen::MakeSaveScreen, &actions::SaveScreen::s_classID}, // 184
     {"select_level", nullptr, nullptr}, // 185
     {"select_profile", nullptr, nullptr}, // 186
     {"set_action_set", nullptr, nullptr}, // 187
@@ -120,14 +123,14 @@ Entry const kActionClasses[] = {
     {"set_aspect", nullptr, nullptr}, // 190
     {"set_button_click", nullptr, nullptr}, // 191
     {"set_color", nullptr, nullptr}, // 192
-    {"set_current_screen", nullptr, nullptr}, // 193
+    {actions::SetCurrentScreen::s_qrlToken, &actions::SetCurrentScreen::MakeSetCurrentScreen, &actions::SetCurrentScreen::s_classID}, // 193
     {"set_cursor_glow", nullptr, nullptr}, // 194
     {"set_cursor_mode", nullptr, nullptr}, // 195
     {"set_default_click", nullptr, nullptr}, // 196
     {"set_enter_actions", nullptr, nullptr}, // 197
     {"set_escape_actions", nullptr, nullptr}, // 198
     {"set_exit_request_actions", nullptr, nullptr}, // 199
-    {"set_flag", nullptr, nullptr}, // 200
+    {actions::SetFlag::s_qrlToken, &actions::SetFlag::MakeSetFlag, &actions::SetFlag::s_classID}, // 200
     {"set_flipbook", nullptr, nullptr}, // 201
     {"set_flipbook_mode", nullptr, nullptr}, // 202
     {"set_flipbook_page", nullptr, nullptr}, // 203
@@ -138,7 +141,7 @@ Entry const kActionClasses[] = {
     {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
     {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
     {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
-    {"set_loading_screen", nullptr, nullptr}, // 211
+    {actions::SetLoadingScreen::s_qrlToken, &actions::SetLoadingScreen::MakeSetLoadingScreen, &actions::SetLoadingScreen::s_classID}, // 211
     {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
     {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
