@@ -9,6 +9,7 @@
 #include "scene/SceneMath.h"
 #include "script/ActionSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -308,6 +309,39 @@ void Sprite::NormalizeAngle()
         m_angle += kTwoPi;
     while (m_angle >= kTwoPi)
         m_angle -= kTwoPi;
+}
+
+void Sprite::AdvanceServingTicket()
+{
+    ++m_servingTicket;
+    for (;;)
+    {
+        auto const it =
+            std::find(m_abandonedTickets.begin(), m_abandonedTickets.end(), m_servingTicket);
+        if (it == m_abandonedTickets.end())
+            return;
+        m_abandonedTickets.erase(it);
+        ++m_servingTicket;
+    }
+}
+
+void Sprite::AbandonTicket(unsigned ticket)
+{
+    if (ticket == m_servingTicket)
+        AdvanceServingTicket();
+    else if (ticket > m_servingTicket &&
+             std::find(m_abandonedTickets.begin(), m_abandonedTickets.end(), ticket) ==
+                 m_abandonedTickets.end())
+        m_abandonedTickets.push_back(ticket);
+}
+
+void Sprite::ForceTicket(unsigned ticket)
+{
+    m_servingTicket = ticket;
+    m_interruptThreshold = ticket;
+    m_abandonedTickets.erase(std::remove_if(m_abandonedTickets.begin(), m_abandonedTickets.end(),
+                                            [ticket](unsigned t) { return t < ticket; }),
+                             m_abandonedTickets.end());
 }
 
 void Sprite::ReadTexture(char const* folder, XmlNode const* node, TextureData& image) const

@@ -288,6 +288,15 @@ public:
     void SetServingTicket(unsigned ticket) { m_servingTicket = ticket; }
     unsigned GetInterruptThreshold() const { return m_interruptThreshold; }
     void SetInterruptThreshold(unsigned ticket) { m_interruptThreshold = ticket; }
+    // The queue of runs on this sprite (timed sprite actions, character steps) moves only
+    // through these three. Advance: the next ticket is served, passing over every ticket
+    // abandoned before its turn. Abandon: a holder gives up its ticket (its run was ended from
+    // outside); the serving ticket moves on at once when it is that ticket, a ticket not yet
+    // reached is remembered and passed over later, a ticket already passed changes nothing.
+    // Force: the ticket is served at once and every earlier one counts as interrupted.
+    void AdvanceServingTicket();
+    void AbandonTicket(unsigned ticket);
+    void ForceTicket(unsigned ticket);
 
     bool IsDraggable() const { return m_drag; }
     void SetDraggable(bool drag) { m_drag = drag; }
@@ -388,6 +397,7 @@ private:
     unsigned m_lastTicket = 0;
     unsigned m_servingTicket = 1;
     unsigned m_interruptThreshold = 0;
+    std::vector<unsigned> m_abandonedTickets; // above the serving ticket; usually empty
     bool m_drag = false;
     QuorlRect<int> m_dragRect;
     DragCallback m_dragCallback;

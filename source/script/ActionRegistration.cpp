@@ -1,7 +1,10 @@
 #include "script/ActionRegistration.h"
 
 #include "script/Action.h"
+#include "script/actions/AudioActions.h"
+#include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/MoveTo.h"
 
 #include <cstring>
 
@@ -44,14 +47,14 @@ Entry const kActionClasses[] = {
     {"delete_profile", nullptr, nullptr}, // 121
     {"detach_object", nullptr, nullptr}, // 122
     {"exit_game", nullptr, nullptr}, // 123
-    {"fade_alpha", nullptr, nullptr}, // 124
-    {"fade_angle", nullptr, nullptr}, // 125
-    {"fade_aspect", nullptr, nullptr}, // 126
-    {"fade_color", nullptr, nullptr}, // 127
-    {"fade_glow", nullptr, nullptr}, // 128
-    {"fade_layer_background", nullptr, nullptr}, // 129
-    {"fade_layer_color", nullptr, nullptr}, // 130
-    {"fade_scale", nullptr, nullptr}, // 131
+    {actions::FadeAlpha::s_qrlToken, &actions::FadeAlpha::MakeFadeAlpha, &actions::FadeAlpha::s_classID}, // 124
+    {actions::FadeAngle::s_qrlToken, &actions::FadeAngle::MakeFadeAngle, &actions::FadeAngle::s_classID}, // 125
+    {actions::FadeAspect::s_qrlToken, &actions::FadeAspect::MakeFadeAspect, &actions::FadeAspect::s_classID}, // 126
+    {actions::FadeColor::s_qrlToken, &actions::FadeColor::MakeFadeColor, &actions::FadeColor::s_classID}, // 127
+    {actions::FadeGlow::s_qrlToken, &actions::FadeGlow::MakeFadeGlow, &actions::FadeGlow::s_classID}, // 128
+    {actions::FadeLayerBackground::s_qrlToken, &actions::FadeLayerBackground::MakeFadeLayerBackground, &actions::FadeLayerBackground::s_classID}, // 129
+    {actions::FadeLayerColor::s_qrlToken, &actions::FadeLayerColor::MakeFadeLayerColor, &actions::FadeLayerColor::s_classID}, // 130
+    {actions::FadeScale::s_qrlToken, &actions::FadeScale::MakeFadeScale, &actions::FadeScale::s_classID}, // 131
     {"find_item", nullptr, nullptr}, // 132
     {"float_top_layer", nullptr, nullptr}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
@@ -81,15 +84,15 @@ Entry const kActionClasses[] = {
     {"load_resources", nullptr, nullptr}, // 158
     {"load_screen", nullptr, nullptr}, // 159
     {"lock_top_layer", nullptr, nullptr}, // 160
-    {"move_to", nullptr, nullptr}, // 161
+    {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
     {"next_inventory_page", nullptr, nullptr}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {"play_flipbook", nullptr, nullptr}, // 165
     {"play_screen_sequence", nullptr, nullptr}, // 166
-    {"play_stream", nullptr, nullptr}, // 167
+    {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
     {"play_to_page", nullptr, nullptr}, // 168
-    {"play_wave", nullptr, nullptr}, // 169
+    {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
     {"previous_inventory_page", nullptr, nullptr}, // 170
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
     {"queue_inventory_action_list", nullptr, nullptr}, // 172
@@ -168,8 +171,8 @@ Entry const kActionClasses[] = {
     {"set_outer_glow", nullptr, nullptr}, // 245
     {"start_level", nullptr, nullptr}, // 246
     {"stop_game_clock", nullptr, nullptr}, // 247
-    {"stop_stream", nullptr, nullptr}, // 248
-    {"stop_wave", nullptr, nullptr}, // 249
+    {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
+    {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
     {"teleport", nullptr, nullptr}, // 250
     {"unlock_top_layer", nullptr, nullptr}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
