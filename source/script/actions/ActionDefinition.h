@@ -5,15 +5,15 @@
 //   in the source: QUORL_ACTION_DEFINITION(SetAlpha, "set_alpha")
 #pragma once
 
-#define QUORL_ACTION_STATICS(Class)                                                           \
-    static char const* const s_qrlToken;                                                      \
-    static unsigned s_classID;                                                                \
+#define QUORL_ACTION_STATICS(Class)                                                                \
+    static char const* const s_qrlToken;                                                           \
+    static unsigned s_classID;                                                                     \
     static ::quorl::Action* Make##Class(::quorl::XmlNode const* node)
 
-#define QUORL_ACTION_DEFINITION(Class, tag)                                                   \
-    char const* const Class::s_qrlToken = tag;                                                \
-    unsigned Class::s_classID = 0;                                                            \
-    ::quorl::Action* Class::Make##Class(::quorl::XmlNode const* node)                         \
-    {                                                                                         \
-        return new Class(node);                                                               \
+#define QUORL_ACTION_DEFINITION(Class, tag)                                                        \
+    char const* const Class::s_qrlToken = tag;                                                     \
+    unsigned Class::s_classID = 0;                                                                 \
+    ::quorl::Action* Class::Make##Class(::quorl::XmlNode const* node)                              \
+    {                                                                                              \
+        return new Class(node);                                                                    \
     }

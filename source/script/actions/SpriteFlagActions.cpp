@@ -62,9 +62,7 @@ void SetOuterGlow::Apply(Sprite* target, Layer*, Sprite*)
 
 // --- The set forms ------------------------------------------------------------------------
 
-SpriteSetFlagAction::SpriteSetFlagAction(XmlNode const* node) : m_set(AttributeText(node, "set"))
-{
-}
+SpriteSetFlagAction::SpriteSetFlagAction(XmlNode const* node) : m_set(AttributeText(node, "set")) {}
 
 int SpriteSetFlagAction::Execute(Layer* layer, Sprite* sprite, void**)
 {

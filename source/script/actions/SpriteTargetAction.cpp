@@ -14,8 +14,7 @@ std::string AttributeText(XmlNode const* node, char const* name)
     return text;
 }
 
-SpriteTargetAction::SpriteTargetAction(XmlNode const* node, char const* attribute,
-                                       unsigned classId)
+SpriteTargetAction::SpriteTargetAction(XmlNode const* node, char const* attribute, unsigned classId)
     : m_sprite(AttributeText(node, attribute), classId)
 {
 }

@@ -44,9 +44,9 @@ SetAlpha::SetAlpha(XmlNode const* node) : SpriteOrSetAction(node, "set")
 
 int SetAlpha::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    ForSpriteOrSet(m_sprite, m_set, layer, sprite, [this](Sprite* target) {
-        target->SetColor((target->GetColor() & 0x00FFFFFFu) | (m_alpha << 24));
-    });
+    ForSpriteOrSet(m_sprite, m_set, layer, sprite,
+                   [this](Sprite* target)
+                   { target->SetColor((target->GetColor() & 0x00FFFFFFu) | (m_alpha << 24)); });
     return kNext;
 }
 
@@ -63,15 +63,17 @@ SetAngle::SetAngle(XmlNode const* node) : SpriteOrSetAction(node, "set")
 
 int SetAngle::Execute(Layer* layer, Sprite* sprite, void**)
 {
-    ForSpriteOrSet(m_sprite, m_set, layer, sprite, [this](Sprite* target) {
-        if (!m_relative)
-        {
-            target->SetAngle(m_angle);
-            return;
-        }
-        target->SetAngle(target->GetAngle() + m_angle);
-        target->NormalizeAngle();
-    });
+    ForSpriteOrSet(m_sprite, m_set, layer, sprite,
+                   [this](Sprite* target)
+                   {
+                       if (!m_relative)
+                       {
+                           target->SetAngle(m_angle);
+                           return;
+                       }
+                       target->SetAngle(target->GetAngle() + m_angle);
+                       target->NormalizeAngle();
+                   });
     return kNext;
 }
 

@@ -132,7 +132,8 @@ TEST_F(AttachmentActions, ABindingDetachedLeavesBothSprites)
     EXPECT_EQ(star, Find("frame~b")) << "a binding names the sprite itself";
     RunOnRoom(R"~(<bind_sprite sprite="star" bind_to="frame"/>)~");
     EXPECT_EQ(star, Find("frame~star"));
-    RunOnRoom(R"~(<detach_object sprite="frame" name="b"/><detach_object sprite="frame" name="star"/>)~");
+    RunOnRoom(
+        R"~(<detach_object sprite="frame" name="b"/><detach_object sprite="frame" name="star"/>)~");
     EXPECT_EQ(nullptr, Find("frame~b"));
     EXPECT_TRUE(frame->GetAttachedObjects().empty());
     EXPECT_EQ(star, Find("star"));

@@ -96,8 +96,9 @@ TEST_F(PropertyActions, WhichAttributesNameTheSet)
         {"set_alpha with sprite and set changes only the members",
          R"~(<set_alpha sprite="lead" set="group" alpha="16"/>)~", false, true,
          [](Sprite const* s) { return float(s->GetColor() >> 24); }},
-        {"set_aspect reads sprite_set", R"~(<set_aspect sprite="lead" sprite_set="group" aspect="2"/>)~",
-         false, true, [](Sprite const* s) { return s->GetAspect(); }},
+        {"set_aspect reads sprite_set",
+         R"~(<set_aspect sprite="lead" sprite_set="group" aspect="2"/>)~", false, true,
+         [](Sprite const* s) { return s->GetAspect(); }},
         {"set_aspect with set changes the sprite",
          R"~(<set_aspect sprite="lead" set="group" aspect="2"/>)~", true, false,
          [](Sprite const* s) { return s->GetAspect(); }},
@@ -109,10 +110,11 @@ TEST_F(PropertyActions, WhichAttributesNameTheSet)
         {"set_color with an empty set beside sprite_set changes the sprite",
          R"~(<set_color sprite="lead" sprite_set="group" set="" red="1"/>)~", true, false,
          [](Sprite const* s) { return float(s->GetColor()); }},
-        {"set_angle with set", R"~(<set_angle sprite="lead" set="group" angle="10"/>)~", false, true,
+        {"set_angle with set", R"~(<set_angle sprite="lead" set="group" angle="10"/>)~", false,
+         true, [](Sprite const* s) { return s->GetAngle(); }},
+        {"set_angle reads no sprite_set",
+         R"~(<set_angle sprite="lead" sprite_set="group" angle="10"/>)~", true, false,
          [](Sprite const* s) { return s->GetAngle(); }},
-        {"set_angle reads no sprite_set", R"~(<set_angle sprite="lead" sprite_set="group" angle="10"/>)~",
-         true, false, [](Sprite const* s) { return s->GetAngle(); }},
         {"a set that does not resolve changes nothing",
          R"~(<set_alpha sprite="lead" set="nothing" alpha="16"/>)~", false, false,
          [](Sprite const* s) { return float(s->GetColor() >> 24); }},
@@ -146,8 +148,7 @@ TEST_F(PropertyActions, Values)
         char const* xml;
         void (*check)(Sprite const*);
     } const cases[] = {
-        {"set_alpha keeps the low 8 bits and the other channels",
-         R"~(<set_alpha alpha="300"/>)~",
+        {"set_alpha keeps the low 8 bits and the other channels", R"~(<set_alpha alpha="300"/>)~",
          [](Sprite const* s) { EXPECT_EQ(0x2C123456u, s->GetColor()); }},
         {"set_alpha without alpha is transparent", R"~(<set_alpha/>)~",
          [](Sprite const* s) { EXPECT_EQ(0x00123456u, s->GetColor()); }},
@@ -258,8 +259,8 @@ TEST_F(PropertyActions, ScaleToBounds)
          2.0f},
         {"inverted bounds count as no span", QuorlRect<int>(10000, -10000, 10000, -10000),
          R"~(width="300" height="50")~", 2.0f},
-        {"a negative width mirrors", QuorlRect<int>(0, 200, 0, 200), R"~(width="-100" height="50")~",
-         -0.5f},
+        {"a negative width mirrors", QuorlRect<int>(0, 200, 0, 200),
+         R"~(width="-100" height="50")~", -0.5f},
         {"no size: 0", QuorlRect<int>(0, 200, 0, 200), "", 0.0f},
         {"saturated bounds", QuorlRect<int>(-2147483647 - 1, 2147483647, 0, 1),
          R"~(width="2147483647" height="100")~", 0.5f},
@@ -416,7 +417,8 @@ TEST_F(PropertyActions, SetSprite)
     EXPECT_EQ(a->GetType(), shown()->GetType());
     RunOnRoom(R"~(<set_sprite marker="slot"/>)~");
     EXPECT_EQ(nullptr, shown()) << "no sprite empties the marker, even with an acting sprite";
-    RunOnRoom(R"~(<set_sprite marker="slot" sprite="b"/><set_sprite marker="slot" sprite="nobody"/>)~");
+    RunOnRoom(
+        R"~(<set_sprite marker="slot" sprite="b"/><set_sprite marker="slot" sprite="nobody"/>)~");
     EXPECT_EQ(nullptr, shown()) << "a name that finds nothing empties it too";
     RunOnRoom(R"~(<set_sprite marker="a" sprite="b"/>)~"); // not a marker: nothing
     EXPECT_EQ(nullptr, shown());
@@ -456,7 +458,8 @@ TEST_F(PropertyActions, ButtonClicks)
     // A marker showing a button is accepted; its copy takes the sound.
     static_cast<Marker*>(marker)->SetSprite(button);
     RunOnRoom(R"~(<set_button_click button="slot" wave="copy"/>)~");
-    auto const* const copy = static_cast<Button const*>(static_cast<Marker*>(marker)->GetShownSprite());
+    auto const* const copy =
+        static_cast<Button const*>(static_cast<Marker*>(marker)->GetShownSprite());
     EXPECT_TRUE(copy->HasOwnClickSound());
     EXPECT_EQ("copy", copy->GetClickSound());
     EXPECT_EQ("room_click", ok.GetClickSound());

@@ -60,8 +60,9 @@ protected:
     {
         Probes::trace.clear();
         std::string const tag = test.substr(0, test.find(' '));
-        RunOnRoom("<" + test + R"~(><true><t_log id="t"/></true><false><t_log id="f"/></false></)~" +
-                  tag + R"~(><t_log id="n"/>)~");
+        RunOnRoom("<" + test +
+                  R"~(><true><t_log id="t"/></true><false><t_log id="f"/></false></)~" + tag +
+                  R"~(><t_log id="n"/>)~");
         std::string trace;
         for (std::string const& entry : Probes::trace)
             trace += entry.substr(entry.find(':') + 1);
@@ -83,17 +84,17 @@ TEST_F(TextActions, SteppingThroughTheLetters)
         int selected;
         wchar_t letter;
     } const steps[] = {
-        {"1", 0, L'a'},   {"+1", 1, L'b'}, {"+2", 0, L'a'},  {"-1", 2, L'c'},
-        {"5", 1, L'b'},   {"0", -1, 0},    {"+1", -1, 0},    {"-7", -1, 0},
-        {"3", 2, L'c'},   {nullptr, -1, 0}, {"2", 1, L'b'},  {"", -1, 0},
-        {"+4x", -1, 0},   {"2", 1, L'b'},  {"+4x", 2, L'c'}, {"x", -1, 0},
+        {"1", 0, L'a'}, {"+1", 1, L'b'},  {"+2", 0, L'a'},  {"-1", 2, L'c'},
+        {"5", 1, L'b'}, {"0", -1, 0},     {"+1", -1, 0},    {"-7", -1, 0},
+        {"3", 2, L'c'}, {nullptr, -1, 0}, {"2", 1, L'b'},   {"", -1, 0},
+        {"+4x", -1, 0}, {"2", 1, L'b'},   {"+4x", 2, L'c'}, {"x", -1, 0},
     };
     for (Step const& step : steps)
     {
-        std::string const xml = step.index
-                                    ? std::string(R"~(<set_string_letter string="s" index=")~") +
-                                          step.index + "\"/>"
-                                    : std::string(R"~(<set_string_letter string="s"/>)~");
+        std::string const xml =
+            step.index
+                ? std::string(R"~(<set_string_letter string="s" index=")~") + step.index + "\"/>"
+                : std::string(R"~(<set_string_letter string="s"/>)~");
         RunOnRoom(xml);
         EXPECT_EQ(step.selected, s->GetSelectedLetterIndex()) << xml;
         EXPECT_EQ(step.letter, s->GetLetterValue()) << xml;
@@ -103,8 +104,8 @@ TEST_F(TextActions, SteppingThroughTheLetters)
 TEST_F(TextActions, HostileIndicesFinishInsideTheText)
 {
     char const* const indices[] = {
-        "2147483647",  "99999999999", "+2147483647", "-2147483648", "-99999999999",
-        " -2147483648", " -99999999999", " -5",      "+99999999999", "r",
+        "2147483647",   "99999999999",   "+2147483647", "-2147483648",  "-99999999999",
+        " -2147483648", " -99999999999", " -5",         "+99999999999", "r",
     };
     for (char const* index : indices)
     {
@@ -198,10 +199,10 @@ TEST_F(TextActions, LetterConditionals)
         char const* test;
         char const* branch;
     } const cases[] = {
-        {R"~(if_string_letter string="s")~", "t"},            // the first letter
-        {R"~(if_string_letter string="s" index="0")~", "t"},  // 0 reads 1
-        {R"~(if_string_letter string="s" index="2")~", "f"},  // 'b' is not 'a'
-        {R"~(if_string_letter string="s" index="4")~", "f"},  // beyond its own text
+        {R"~(if_string_letter string="s")~", "t"},                       // the first letter
+        {R"~(if_string_letter string="s" index="0")~", "t"},             // 0 reads 1
+        {R"~(if_string_letter string="s" index="2")~", "f"},             // 'b' is not 'a'
+        {R"~(if_string_letter string="s" index="4")~", "f"},             // beyond its own text
         {R"~(if_string_letter string="s" key="other" index="2")~", "t"}, // 'a' of "cab"
         {R"~(if_string_letter string="s" key="other")~", "f"},           // 'c'
         {R"~(if_string_letter string="s" key="two" index="3")~", ""},    // shorter: none
@@ -240,9 +241,11 @@ TEST_F(TextActions, TypedTargets)
     Sprite* const marker = Sprite::CreateSprite(room, "room", document.Get(), "slot", nullptr);
     room->AddSprite(marker);
     static_cast<sprites::Marker*>(marker)->SetSprite(s);
-    auto* const copy = static_cast<String*>(static_cast<sprites::Marker*>(marker)->GetShownSprite());
+    auto* const copy =
+        static_cast<String*>(static_cast<sprites::Marker*>(marker)->GetShownSprite());
     ASSERT_TRUE(copy);
-    RunOnRoom(R"~(<set_string string="slot" key="other"/><set_string_letter string="slot" index="2"/>)~");
+    RunOnRoom(
+        R"~(<set_string string="slot" key="other"/><set_string_letter string="slot" index="2"/>)~");
     EXPECT_EQ("other", copy->GetKey());
     EXPECT_EQ(L'a', copy->GetLetterValue());
     EXPECT_EQ("three", s->GetKey());
