@@ -247,6 +247,23 @@ TEST_F(Liveness, ATargetDeletedWhileItStepsEndsTheRunWithoutItsSideLists)
     EXPECT_EQ(0u, test::SpriteProbe::s_pool.Live());
 }
 
+TEST_F(Liveness, AnAttachedCopyDetachedWhileItFadesEndsTheRun)
+{
+    auto* const copy = new TestSprite();
+    copy->SetColor(0x00FFFFFF);
+    ASSERT_TRUE(sprite->AttachSprite(copy, "copy", false));
+    Run(R"(<l><fade_alpha sprite="s~copy" alpha="255" duration="1"><t_log id="never"/></fade_alpha>
+              <t_log id="next"/></l>)");
+    Quorl::s_systemTime += 500;
+    Tick();
+    EXPECT_EQ(127u, copy->GetColor() >> 24);
+    ASSERT_TRUE(sprite->DetachObject("copy")); // deletes the copy
+    Quorl::s_systemTime += 500;
+    Ticks(2);
+    EXPECT_EQ("0:next", Probes::Trace());
+    EXPECT_EQ(0u, actions::FadeAlpha::s_fadeDataPool.Live());
+}
+
 TEST_F(Liveness, ATargetDeletedWhileItsCompleteListWaitsLetsTheListRunToItsEnd)
 {
     Run(R"(<l><t_sprite id="a" steps="0" sprite="other:t"><complete><t_wait id="cw" n="2"/>

@@ -1,8 +1,9 @@
 // Makes the demo game's sounds:
 //     demo-sound <Resources folder>
-// writes streams/night.ogg, a quiet eight-second loop of slow chords (every partial makes a
-// whole number of cycles over the loop, so it wraps without a click), and waves/chime.wav,
-// a short bell for found objects.
+// writes streams/night.ogg, a quiet eight-second loop of slow chords over a drone at 110 Hz
+// (every partial makes a whole number of cycles over the loop, so it wraps without a click),
+// streams/dusk.ogg, the same loop over a drone at 147 Hz, so the two can be told apart, and
+// waves/chime.wav, a short bell for found objects.
 #include <vorbis/vorbisenc.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -25,7 +27,7 @@ double LoopFrequency(double hz, double seconds)
 }
 
 // The loop: four chords of two seconds, each swelling and fading, over a soft drone.
-std::vector<float> NightMusic(int rate, double seconds, std::vector<float>& right)
+std::vector<float> ChordLoop(int rate, double seconds, double droneHz, std::vector<float>& right)
 {
     std::size_t const frames = std::size_t(rate * seconds);
     std::vector<float> left(frames, 0.0f);
@@ -52,7 +54,7 @@ std::vector<float> NightMusic(int rate, double seconds, std::vector<float>& righ
             l += v * (1.0 - pan);
             r += v * pan;
         }
-        double const drone = 0.35 * std::sin(2 * kPi * LoopFrequency(110.0, seconds) * t);
+        double const drone = 0.35 * std::sin(2 * kPi * LoopFrequency(droneHz, seconds) * t);
         left[i] = float(0.12 * (swell * l + drone));
         right[i] = float(0.12 * (swell * r + drone));
     }
@@ -196,12 +198,16 @@ int main(int argc, char** argv)
     mkdir(out.c_str(), 0755);
     mkdir((out + "/streams").c_str(), 0755);
     mkdir((out + "/waves").c_str(), 0755);
-    std::vector<float> right;
-    std::vector<float> const left = NightMusic(44100, 8.0, right);
-    if (!WriteOgg(out + "/streams/night.ogg", 44100, left, right))
+    for (auto const& music : {std::make_pair("night", 110.0), std::make_pair("dusk", 146.83)})
     {
-        std::fprintf(stderr, "demo-sound: cannot write %s/streams/night.ogg\n", out.c_str());
-        return 1;
+        std::vector<float> right;
+        std::vector<float> const left = ChordLoop(44100, 8.0, music.second, right);
+        std::string const path = out + "/streams/" + music.first + ".ogg";
+        if (!WriteOgg(path, 44100, left, right))
+        {
+            std::fprintf(stderr, "demo-sound: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     if (!WriteChime(out + "/waves/chime.wav", 22050))
     {
