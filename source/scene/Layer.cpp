@@ -426,7 +426,10 @@ void Layer::RenameSprite(Sprite* sprite, std::string const& name)
     auto const it = m_spriteNames.find(sprite->GetName());
     if (it != m_spriteNames.end() && it->second == sprite)
         m_spriteNames.erase(it);
-    m_spriteNames[name] = sprite;
+    // Only a sprite this layer owns enters its name map: an attached copy or a sprite of
+    // another layer can die without the layer knowing, and would leave the entry dangling.
+    if (std::find(m_sprites.begin(), m_sprites.end(), sprite) != m_sprites.end())
+        m_spriteNames[name] = sprite;
     sprite->SetName(name);
 }
 

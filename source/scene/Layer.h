@@ -129,7 +129,8 @@ public:
     Sprite* GetSprite(std::string const& name) const;
     // Takes ownership; a non-empty name is registered (replacing an earlier sprite's entry).
     void AddSprite(Sprite* sprite);
-    // Moves the sprite's entry to the new name and renames the sprite.
+    // Renames the sprite; its entry moves to the new name when the layer owns the sprite (an
+    // old entry goes only while it names this sprite). Other sprites only take the name.
     void RenameSprite(Sprite* sprite, std::string const& name);
     // This layer's own entry as a new strong pointer, or an empty pointer.
     SharedPtr<ActionList> GetActionList(std::string const& name) const;
