@@ -2,6 +2,7 @@
 
 #include "script/Action.h"
 #include "script/actions/FlowActions.h"
+#include "script/actions/SolveActions.h"
 
 #include <cstring>
 
@@ -36,7 +37,7 @@ Entry const kActionClasses[] = {
     {"bind_sprite", nullptr, nullptr}, // 113
     {"character_action", nullptr, nullptr}, // 114
     {"chase_cursor", nullptr, nullptr}, // 115
-    {"check_solve_state", nullptr, nullptr}, // 116
+    {actions::CheckSolveState::s_qrlToken, &actions::CheckSolveState::MakeCheckSolveState, &actions::CheckSolveState::s_classID}, // 116
     {"clear_flag", nullptr, nullptr}, // 117
     {"complete_level", nullptr, nullptr}, // 118
     {"deactivate_particlesystem", nullptr, nullptr}, // 119
@@ -58,7 +59,7 @@ Entry const kActionClasses[] = {
     {"hide_character", nullptr, nullptr}, // 135
     {"hide_layer", nullptr, nullptr}, // 136
     {"hint_item", nullptr, nullptr}, // 137
-    {"hook_check_solve_state", nullptr, nullptr}, // 138
+    {actions::HookCheckSolveState::s_qrlToken, &actions::HookCheckSolveState::MakeHookCheckSolveState, &actions::HookCheckSolveState::s_classID}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
     {"if_flag", nullptr, nullptr}, // 140
     {"if_flipbook_mode", nullptr, nullptr}, // 141
@@ -98,7 +99,7 @@ Entry const kActionClasses[] = {
     {"remove_tokens", nullptr, nullptr}, // 175
     {"remove_top_layer", nullptr, nullptr}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
-    {"reset_game_clock", nullptr, nullptr}, // 178
+    {actions::ResetGameClock::s_qrlToken, &actions::ResetGameClock::MakeResetGameClock, &actions::ResetGameClock::s_classID}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
     {"restore_screen", nullptr, nullptr}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
@@ -144,8 +145,8 @@ Entry const kActionClasses[] = {
     {"set_scale", nullptr, nullptr}, // 221
     {"set_scale_to_bounds", nullptr, nullptr}, // 222
     {"set_screen", nullptr, nullptr}, // 223
-    {"set_solve_actions", nullptr, nullptr}, // 224
-    {"set_solve_display", nullptr, nullptr}, // 225
+    {actions::SetSolveActions::s_qrlToken, &actions::SetSolveActions::MakeSetSolveActions, &actions::SetSolveActions::s_classID}, // 224
+    {actions::SetSolveDisplay::s_qrlToken, &actions::SetSolveDisplay::MakeSetSolveDisplay, &actions::SetSolveDisplay::s_classID}, // 225
     {"set_sprite", nullptr, nullptr}, // 226
     {"set_string", nullptr, nullptr}, // 227
     {"set_string_letter", nullptr, nullptr}, // 228
@@ -167,7 +168,7 @@ Entry const kActionClasses[] = {
     {"set_solid_glow", nullptr, nullptr}, // 244
     {"set_outer_glow", nullptr, nullptr}, // 245
     {"start_level", nullptr, nullptr}, // 246
-    {"stop_game_clock", nullptr, nullptr}, // 247
+    {actions::StopGameClock::s_qrlToken, &actions::StopGameClock::MakeStopGameClock, &actions::StopGameClock::s_classID}, // 247
     {"stop_stream", nullptr, nullptr}, // 248
     {"stop_wave", nullptr, nullptr}, // 249
     {"teleport", nullptr, nullptr}, // 250

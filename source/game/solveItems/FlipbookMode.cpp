@@ -1,0 +1,52 @@
+#include "game/solveItems/FlipbookMode.h"
+
+#include "core/XmlNode.h"
+#include "game/Screen.h"
+#include "scene/sprites/Flipbook.h"
+
+#include <string>
+
+namespace quorl::solveItems
+{
+
+namespace
+{
+
+std::string Text(XmlNode const* element, char const* name)
+{
+    std::string text;
+    if (element)
+        element->GetAttribute(name, text);
+    return text;
+}
+
+} // namespace
+
+unsigned FlipbookMode::s_classID = 0;
+
+SolveItem* FlipbookMode::MakeFlipbookMode(XmlNode const* element, Screen*)
+{
+    return new FlipbookMode(element);
+}
+
+FlipbookMode::FlipbookMode(XmlNode const* element)
+    : m_flipbook(Text(element, "flipbook"), sprites::Flipbook::s_classID),
+      m_mode(sprites::Flipbook::ParseMode(Text(element, "mode"), 0))
+{
+}
+
+FlipbookMode::~FlipbookMode() = default;
+
+bool FlipbookMode::IsSolved(Screen* screen, unsigned& counted, unsigned& solved)
+{
+    // An empty name would stand for the acting sprite, and there is none here.
+    if (m_flipbook.IsEmpty() || m_flipbook.GetRequiredClassId() == 0)
+        return true;
+    auto const* const flipbook = static_cast<sprites::Flipbook const*>(
+        m_flipbook.GetTypedTarget(screen, static_cast<Sprite*>(nullptr), nullptr));
+    if (!flipbook)
+        return true;
+    return Tally(flipbook->GetMode() == m_mode, counted, solved);
+}
+
+} // namespace quorl::solveItems
