@@ -60,8 +60,8 @@ public:
 
     std::string const& GetName() const { return m_name; }
     std::vector<SolveItem*> const& GetItems() const { return m_items; }
-    bool HasSolveActions() const { return bool(m_solveActions); }
-    bool HasStartActions() const { return bool(m_startActions); }
+    SharedPtr<ActionList> const& GetSolveActions() const { return m_solveActions; }
+    SharedPtr<ActionList> const& GetStartActions() const { return m_startActions; }
 
 private:
     std::vector<SolveItem*> m_items;
