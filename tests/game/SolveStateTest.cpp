@@ -455,7 +455,7 @@ TEST_F(SolveStateTest, ALoadingScreenAnswersUnsolvedAndTakesNoInitialCount)
     bool done = false;
     for (unsigned tick = 0; tick < 20 && !done; ++tick)
     {
-        EXPECT_TRUE(Layer::CheckAllSolveStates() == false || loading->GetLoadingState() == 6);
+        ActionList::Execute(test::ParseList("<l><check_solve_state/></l>"), nullptr, nullptr);
         probe(nullptr, nullptr);
         done = loading->ContinueLoading();
         m_time.Advance(100);
