@@ -9,9 +9,11 @@
 #include "game/ResourceLayer.h"
 #include "game/SolveTestSupport.h"
 #include "scene/sprites/Flipbook.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace quorl;
@@ -33,6 +35,19 @@ protected:
         return test::ParseList(std::string("<l><note id=\"") + id + "\"/></l>");
     }
 };
+
+TEST_F(SolveActions, TheTagsHaveTheirClassIds)
+{
+    EXPECT_EQ(116u, actions::CheckSolveState::s_classID);
+    EXPECT_EQ(138u, actions::HookCheckSolveState::s_classID);
+    EXPECT_EQ(178u, actions::ResetGameClock::s_classID);
+    EXPECT_EQ(224u, actions::SetSolveActions::s_classID);
+    EXPECT_EQ(225u, actions::SetSolveDisplay::s_classID);
+    EXPECT_EQ(247u, actions::StopGameClock::s_classID);
+    XmlDocument const element(test::ParseXml("<check_solve_state/>"));
+    std::unique_ptr<Action> const action(Action::CreateAction(element.Get()));
+    EXPECT_NE(nullptr, dynamic_cast<actions::CheckSolveState*>(action.get()));
+}
 
 TEST_F(SolveActions, CheckSolveStateRunsWhatItsScreenChooses)
 {
