@@ -6,7 +6,7 @@
 #include "game/Profile.h"
 #include "game/Screen.h"
 #include "game/SolveItem.h"
-#include "game/profileSections/Flags.h"
+#include "game/solveItems/FlagItems.h"
 #include "script/ActionList.h"
 
 #include <utility>
@@ -14,23 +14,11 @@
 namespace quorl
 {
 
-namespace
-{
-
-std::string Text(XmlNode const* element, char const* name)
-{
-    std::string text;
-    if (element)
-        element->GetAttribute(name, text);
-    return text;
-}
-
-} // namespace
-
 // --- SolveBlock -------------------------------------------------------------------------------
 
 SolveBlock::SolveBlock(XmlNode const* element, Layer* layer)
-    : m_bypassFlag(Text(element, "bypass_flag")), m_name(Text(element, "name"))
+    : m_bypassFlag(XmlNode::GetText(element, "bypass_flag")),
+      m_name(XmlNode::GetText(element, "name"))
 {
     if (Profile* const profile = Profile::GetActiveProfile())
         profile->StartSolveBlock(m_name, element, layer);
@@ -65,10 +53,7 @@ void SolveBlock::SetStartActions(SharedPtr<ActionList> const& list)
 
 bool SolveBlock::CheckBypass(Screen* screen) const
 {
-    std::string flag;
-    m_bypassFlag.GetVarName(screen, static_cast<Sprite*>(nullptr), flag);
-    profileSections::Flags const* const flags = profileSections::Flags::GetActive();
-    return flags && flags->GetFlag(flag);
+    return solveItems::IsFlagRaised(m_bypassFlag, screen);
 }
 
 void SolveBlock::Activate(Screen* screen)

@@ -34,7 +34,7 @@ SolveItem* Make(std::string const& xml, Screen* screen)
 
 TEST_F(SolveItems, TheEightTagsTakeTheirNumbers)
 {
-    char const* const tags[] = {"flag_cleared", "flag_set", "flipbook_mode",       "hidden",
+    char const* const tags[] = {"flag_cleared", "flag_set",     "flipbook_mode",       "hidden",
                                 "item_list",    "light_puzzle", "rotate_block_puzzle", "shown"};
     unsigned number = 201;
     for (char const* tag : tags)

@@ -56,7 +56,8 @@ protected:
             text += "[" + block->GetName() + ": " + Items(block->GetItems()) +
                     " start=" + Ids(block->GetStartActions()) +
                     " solve=" + Ids(block->GetSolveActions()) + "] ";
-        return text + "state: " + Items(state.GetItems()) + " solve=" + Ids(state.GetSolveActions()) +
+        return text + "state: " + Items(state.GetItems()) +
+               " solve=" + Ids(state.GetSolveActions()) +
                " unsolve=" + Ids(state.GetUnsolveActions());
     }
 };
@@ -107,7 +108,8 @@ RoutingCase const kRoutingCases[] = {
     {"a block inside a block is skipped with its children",
      "<solve_state><solve_block name=\"a\"><t_item id=\"a1\"/><solve_block name=\"inner\">"
      "<t_item id=\"i\"/>" +
-         List("start_actions", "inner") + "</solve_block><t_item id=\"a2\"/></solve_block>"
+         List("start_actions", "inner") +
+         "</solve_block><t_item id=\"a2\"/></solve_block>"
          "</solve_state>",
      "[a: a1,a2 start=- solve=-] state: - solve=- unsolve=-"},
     {"a block at the top level is skipped with its children",
@@ -209,7 +211,8 @@ std::string Block(char const* name, std::string const& content, char const* bypa
 }
 
 std::string const kOneBlock =
-    Block("b", List("start_actions", "start") + "<t_item id=\"x\"/>" + List("solve_actions", "done"),
+    Block("b",
+          List("start_actions", "start") + "<t_item id=\"x\"/>" + List("solve_actions", "done"),
           "skip") +
     List("solve_actions", "state");
 
@@ -229,8 +232,7 @@ FlowCase const kFlowCases[] = {
          "</solve_state>",
      "+S-done check", "check:1"},
     {"a block without items runs its start actions, then its solve actions, in one check",
-     "<solve_state>" +
-         Block("b", List("solve_actions", "done") + List("start_actions", "start")) +
+     "<solve_state>" + Block("b", List("solve_actions", "done") + List("start_actions", "start")) +
          "</solve_state>",
      "check check", "activate:b start@S finish:b done@S check:1 check:1"},
     {"two solved blocks pass in one check, the second activated inside it",
@@ -247,8 +249,7 @@ FlowCase const kFlowCases[] = {
     {"a state without blocks or items is solved at the first check, its actions run once",
      "<solve_state>" + List("solve_actions", "state") + "</solve_state>", "n check n check",
      "n:0/0/-1 state@S check:1 n:0/0/0 check:1"},
-    {"no solve state at all is solved",
-     "", "check n", "check:1 n:0/0/0"},
+    {"no solve state at all is solved", "", "check n", "check:1 n:0/0/0"},
     {"the counters stay 0 until every block is passed",
      "<solve_state>" + Block("b", "<t_item id=\"x\"/>") +
          "<t_item id=\"s1\" count=\"2\"/><t_item id=\"s2\"/></solve_state>",
@@ -340,13 +341,13 @@ TEST_F(SolveStateTest, StartActionsThatReplaceTheStackEndTheCheck)
 {
     WriteLayer("T", "<sprites><t_sprite name=\"s\"/></sprites>", "");
     test::Probes::hooks["replace"] = [](Layer*, Sprite*) { Screen::SetScreen("T"); };
-    Screen* const screen = AddScreen(
-        "S", "<solve_state>" +
-                 Block("b1", "<start_actions><t_call name=\"replace\"/></start_actions>"
-                             "<t_item id=\"x\"/>" +
-                                 List("solve_actions", "v1")) +
-                 Block("b2", List("start_actions", "s2")) + List("solve_actions", "state") +
-                 "</solve_state>");
+    Screen* const screen =
+        AddScreen("S", "<solve_state>" +
+                           Block("b1", "<start_actions><t_call name=\"replace\"/></start_actions>"
+                                       "<t_item id=\"x\"/>" +
+                                           List("solve_actions", "v1")) +
+                           Block("b2", List("start_actions", "s2")) +
+                           List("solve_actions", "state") + "</solve_state>");
     ScreenJournal::notes.clear();
     EXPECT_FALSE(screen->CheckSolveState());
     // The check stopped at once: no finish hook, no item, no later block.
@@ -359,8 +360,7 @@ TEST_F(SolveStateTest, ListsAndItemsThatRemoveTheScreenEndTheCheck)
     // Each way a check runs a script, removing the screen alone (the queued removal of the
     // top layer would wait for the next tick). A second check, with x unsolved, follows
     // while the screen lives. The list that removed the screen goes on detached.
-    test::Probes::hooks["remove"] = [](Layer*, Sprite*)
-    { Layer::RemoveTopLayer(Layer::s_layers); };
+    test::Probes::hooks["remove"] = [](Layer*, Sprite*) { Layer::RemoveTopLayer(Layer::s_layers); };
     struct Case
     {
         char const* what;

@@ -9,19 +9,6 @@
 namespace quorl::solveItems
 {
 
-namespace
-{
-
-std::string FlagText(XmlNode const* element)
-{
-    std::string text;
-    if (element)
-        element->GetAttribute("flag", text);
-    return text;
-}
-
-} // namespace
-
 bool IsFlagRaised(ActionVarName const& flag, Screen* screen)
 {
     std::string name;
@@ -37,7 +24,7 @@ SolveItem* FlagCleared::MakeFlagCleared(XmlNode const* element, Screen*)
     return new FlagCleared(element);
 }
 
-FlagCleared::FlagCleared(XmlNode const* element) : m_flag(FlagText(element)) {}
+FlagCleared::FlagCleared(XmlNode const* element) : m_flag(XmlNode::GetText(element, "flag")) {}
 
 FlagCleared::~FlagCleared() = default;
 
@@ -53,7 +40,7 @@ SolveItem* FlagSet::MakeFlagSet(XmlNode const* element, Screen*)
     return new FlagSet(element);
 }
 
-FlagSet::FlagSet(XmlNode const* element) : m_flag(FlagText(element)) {}
+FlagSet::FlagSet(XmlNode const* element) : m_flag(XmlNode::GetText(element, "flag")) {}
 
 FlagSet::~FlagSet() = default;
 

@@ -9,19 +9,6 @@
 namespace quorl::solveItems
 {
 
-namespace
-{
-
-std::string Text(XmlNode const* element, char const* name)
-{
-    std::string text;
-    if (element)
-        element->GetAttribute(name, text);
-    return text;
-}
-
-} // namespace
-
 unsigned FlipbookMode::s_classID = 0;
 
 SolveItem* FlipbookMode::MakeFlipbookMode(XmlNode const* element, Screen*)
@@ -30,8 +17,8 @@ SolveItem* FlipbookMode::MakeFlipbookMode(XmlNode const* element, Screen*)
 }
 
 FlipbookMode::FlipbookMode(XmlNode const* element)
-    : m_flipbook(Text(element, "flipbook"), sprites::Flipbook::s_classID),
-      m_mode(sprites::Flipbook::ParseMode(Text(element, "mode"), 0))
+    : m_flipbook(XmlNode::GetText(element, "flipbook"), sprites::Flipbook::s_classID),
+      m_mode(sprites::Flipbook::ParseMode(XmlNode::GetText(element, "mode"), 0))
 {
 }
 

@@ -9,22 +9,9 @@
 namespace quorl::solveItems
 {
 
-namespace
-{
-
-std::string Text(XmlNode const* element, char const* name)
-{
-    std::string text;
-    if (element)
-        element->GetAttribute(name, text);
-    return text;
-}
-
-} // namespace
-
 VisibilityTarget::VisibilityTarget(XmlNode const* element)
-    : m_layer(Text(element, "layer")), m_sprite(Text(element, "sprite")),
-      m_spriteSet(Text(element, "sprite_set")), m_layerGiven(!m_layer.IsEmpty()),
+    : m_layer(XmlNode::GetText(element, "layer")), m_sprite(XmlNode::GetText(element, "sprite")),
+      m_spriteSet(XmlNode::GetText(element, "sprite_set")), m_layerGiven(!m_layer.IsEmpty()),
       m_spriteGiven(!m_sprite.IsEmpty())
 {
 }
@@ -43,8 +30,8 @@ bool VisibilityTarget::IsSolved(Screen* screen, bool wantVisible, unsigned& coun
     }
     if (m_spriteGiven)
     {
-        Sprite const* const sprite = m_sprite.GetTarget(screen, static_cast<Sprite*>(nullptr),
-                                                        nullptr);
+        Sprite const* const sprite =
+            m_sprite.GetTarget(screen, static_cast<Sprite*>(nullptr), nullptr);
         if (!sprite)
             return true;
         return SolveItem::Tally(sprite->IsVisible() == wantVisible, counted, solved);

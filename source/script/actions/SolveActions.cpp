@@ -15,14 +15,6 @@ namespace quorl::actions
 namespace
 {
 
-// The attribute as written; the empty text when absent.
-std::string Text(XmlNode const* node, char const* name)
-{
-    std::string text;
-    node->GetAttribute(name, text);
-    return text;
-}
-
 // The named list, or none for an empty name.
 SharedPtr<ActionList> FindList(TargetActionList const& list, Layer* layer, Sprite* sprite)
 {
@@ -44,7 +36,7 @@ Action* CheckSolveState::MakeCheckSolveState(XmlNode const* node)
 }
 
 CheckSolveState::CheckSolveState(XmlNode const* node)
-    : m_layer(Text(node, "screen")), m_layerGiven(!m_layer.IsEmpty())
+    : m_layer(XmlNode::GetText(node, "screen")), m_layerGiven(!m_layer.IsEmpty())
 {
 }
 
@@ -72,8 +64,8 @@ Action* HookCheckSolveState::MakeHookCheckSolveState(XmlNode const* node)
 }
 
 HookCheckSolveState::HookCheckSolveState(XmlNode const* node)
-    : m_layer(Text(node, "screen")), m_list(Text(node, "action_list"), true),
-      m_layerGiven(!m_layer.IsEmpty())
+    : m_layer(XmlNode::GetText(node, "screen")),
+      m_list(XmlNode::GetText(node, "action_list"), true), m_layerGiven(!m_layer.IsEmpty())
 {
 }
 
@@ -122,7 +114,8 @@ Action* SetSolveActions::MakeSetSolveActions(XmlNode const* node)
     return new SetSolveActions(node);
 }
 
-SetSolveActions::SetSolveActions(XmlNode const* node) : m_list(Text(node, "action_list"), false)
+SetSolveActions::SetSolveActions(XmlNode const* node)
+    : m_list(XmlNode::GetText(node, "action_list"), false)
 {
 }
 
@@ -147,7 +140,8 @@ Action* SetSolveDisplay::MakeSetSolveDisplay(XmlNode const* node)
 }
 
 SetSolveDisplay::SetSolveDisplay(XmlNode const* node)
-    : m_layer(Text(node, "layer")), m_flipbook(Text(node, "flipbook"), sprites::Flipbook::s_classID),
+    : m_layer(XmlNode::GetText(node, "layer")),
+      m_flipbook(XmlNode::GetText(node, "flipbook"), sprites::Flipbook::s_classID),
       m_layerGiven(!m_layer.IsEmpty()), m_flipbookGiven(!m_flipbook.IsEmpty())
 {
 }

@@ -139,9 +139,8 @@ TEST_F(SolveActions, SetSolveActionsSetsClearsAndEndsWithTheScreen)
 {
     Screen* const a = AddScreen("A", "<action_list name=\"g\"><note id=\"g\"/></action_list>");
     SharedPtr<ActionList> const g = a->GetActionList("g");
-    for (char const* cleared :
-         {"<set_solve_actions/>", "<set_solve_actions action_list=\"\"/>",
-          "<set_solve_actions action_list=\"nothing\"/>"})
+    for (char const* cleared : {"<set_solve_actions/>", "<set_solve_actions action_list=\"\"/>",
+                                "<set_solve_actions action_list=\"nothing\"/>"})
     {
         SCOPED_TRACE(cleared);
         Run("<set_solve_actions action_list=\"g\"/>", a);
