@@ -8,7 +8,9 @@
 // RegisterVocabulary and by each subsystem that adds an element): one for the top level and
 // one for the inside of a solve state or block. Unknown elements are skipped with their
 // children. `load_actions` run at once while the file is read; the last `start_actions`
-// are kept and run once, after the last element.
+// are kept and run once, after the last element. Inside a solve state, an element that no
+// handler takes is made into a solve item when its tag makes one. The screen owns its solve
+// state (blocks and items included), which is evaluated only when a script checks it.
 //
 // A screen on the stack belongs to the stack, a loading screen to the topmost slot. Scripts
 // run while a screen loads can delete it: every operation here checks the screen's liveness
