@@ -38,17 +38,17 @@ public:
     bool IsSolved(Screen* screen, unsigned& counted, unsigned& solved) override
     {
         ScreenJournal::notes.push_back("item:" + m_id);
+        auto const answer = answers.find(m_id);
+        bool const isSolved = answer == answers.end() || answer->second;
+        counted += m_count;
+        if (isSolved)
+            solved += m_count;
         auto const hook = Probes::hooks.find(m_call);
         if (hook != Probes::hooks.end())
         {
             auto const call = hook->second;
             call(screen, nullptr); // may delete the screen, and this item with it
         }
-        auto const answer = answers.find(m_id);
-        bool const isSolved = answer == answers.end() || answer->second;
-        counted += m_count;
-        if (isSolved)
-            solved += m_count;
         return isSolved;
     }
     std::string const& GetId() const { return m_id; }
