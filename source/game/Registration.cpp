@@ -10,6 +10,7 @@
 #include "game/ResourceLayer.h"
 #include "game/Screen.h"
 #include "game/profileSections/SectionRegistration.h"
+#include "game/solveItems/SolveItemRegistration.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Gesture.h"
 #include "scene/Layer.h"
@@ -100,10 +101,10 @@ void RegisterAll()
     if (s_registered)
         return;
     s_registered = true;
-    // The class registries, each numbering its classes in its own order. The solve items
-    // join here.
+    // The class registries, each numbering its classes in its own order.
     RegisterActionClasses();
     RegisterSpriteClasses();
+    RegisterSolveItemClasses();
     // The gesture types, before any action set parses gesture names: "over" and "out", then
     // the recognisers in the order they are fed, which fixes the codes any 4, click 8,
     // hold 16, sideside 32 and updown 64.

@@ -223,6 +223,8 @@ public:
     sprites::Flipbook* GetSolveDisplay() const { return m_solveDisplay.Get(); }
     // Held by its lifeline; null clears it. The global display is s_solveDisplay.
     void SetSolveDisplay(sprites::Flipbook* flipbook);
+    // No display for this layer. The global one clears with s_solveDisplay.Reset().
+    void ClearSolveDisplay() { SetSolveDisplay(nullptr); }
 
     Lifeline const& GetLifeline() const { return m_lifeline; }
 

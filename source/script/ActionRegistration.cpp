@@ -14,6 +14,7 @@
 #include "script/actions/ProfileActions.h"
 #include "script/actions/SavedScreenActions.h"
 #include "script/actions/ScreenActions.h"
+#include "script/actions/SolveActions.h"
 #include "script/actions/SpriteConditionals.h"
 #include "script/actions/SpriteFlagActions.h"
 #include "script/actions/SpriteReferenceActions.h"
@@ -53,7 +54,7 @@ Entry const kActionClasses[] = {
     {actions::BindSprite::s_qrlToken, &actions::BindSprite::MakeBindSprite, &actions::BindSprite::s_classID}, // 113
     {"character_action", nullptr, nullptr}, // 114
     {"chase_cursor", nullptr, nullptr}, // 115
-    {"check_solve_state", nullptr, nullptr}, // 116
+    {actions::CheckSolveState::s_qrlToken, &actions::CheckSolveState::MakeCheckSolveState, &actions::CheckSolveState::s_classID}, // 116
     {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
     {"complete_level", nullptr, nullptr}, // 118
     {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
@@ -75,7 +76,7 @@ Entry const kActionClasses[] = {
     {"hide_character", nullptr, nullptr}, // 135
     {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
     {"hint_item", nullptr, nullptr}, // 137
-    {"hook_check_solve_state", nullptr, nullptr}, // 138
+    {actions::HookCheckSolveState::s_qrlToken, &actions::HookCheckSolveState::MakeHookCheckSolveState, &actions::HookCheckSolveState::s_classID}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
     {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
     {actions::IfFlipbookMode::s_qrlToken, &actions::IfFlipbookMode::MakeIfFlipbookMode, &actions::IfFlipbookMode::s_classID}, // 141
@@ -115,7 +116,7 @@ Entry const kActionClasses[] = {
     {"remove_tokens", nullptr, nullptr}, // 175
     {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
-    {"reset_game_clock", nullptr, nullptr}, // 178
+    {actions::ResetGameClock::s_qrlToken, &actions::ResetGameClock::MakeResetGameClock, &actions::ResetGameClock::s_classID}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
     {actions::RestoreScreen::s_qrlToken, &actions::RestoreScreen::MakeRestoreScreen, &actions::RestoreScreen::s_classID}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
@@ -161,8 +162,8 @@ Entry const kActionClasses[] = {
     {actions::SetScale::s_qrlToken, &actions::SetScale::MakeSetScale, &actions::SetScale::s_classID}, // 221
     {actions::SetScaleToBounds::s_qrlToken, &actions::SetScaleToBounds::MakeSetScaleToBounds, &actions::SetScaleToBounds::s_classID}, // 222
     {actions::SetScreen::s_qrlToken, &actions::SetScreen::MakeSetScreen, &actions::SetScreen::s_classID}, // 223
-    {"set_solve_actions", nullptr, nullptr}, // 224
-    {"set_solve_display", nullptr, nullptr}, // 225
+    {actions::SetSolveActions::s_qrlToken, &actions::SetSolveActions::MakeSetSolveActions, &actions::SetSolveActions::s_classID}, // 224
+    {actions::SetSolveDisplay::s_qrlToken, &actions::SetSolveDisplay::MakeSetSolveDisplay, &actions::SetSolveDisplay::s_classID}, // 225
     {actions::SetSprite::s_qrlToken, &actions::SetSprite::MakeSetSprite, &actions::SetSprite::s_classID}, // 226
     {actions::SetString::s_qrlToken, &actions::SetString::MakeSetString, &actions::SetString::s_classID}, // 227
     {actions::SetStringLetter::s_qrlToken, &actions::SetStringLetter::MakeSetStringLetter, &actions::SetStringLetter::s_classID}, // 228
@@ -184,7 +185,7 @@ Entry const kActionClasses[] = {
     {actions::SetSolidGlow::s_qrlToken, &actions::SetSolidGlow::MakeSetSolidGlow, &actions::SetSolidGlow::s_classID}, // 244
     {actions::SetOuterGlow::s_qrlToken, &actions::SetOuterGlow::MakeSetOuterGlow, &actions::SetOuterGlow::s_classID}, // 245
     {"start_level", nullptr, nullptr}, // 246
-    {"stop_game_clock", nullptr, nullptr}, // 247
+    {actions::StopGameClock::s_qrlToken, &actions::StopGameClock::MakeStopGameClock, &actions::StopGameClock::s_classID}, // 247
     {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
     {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
     {"teleport", nullptr, nullptr}, // 250

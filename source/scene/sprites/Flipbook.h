@@ -72,7 +72,6 @@ public:
     unsigned GetMode() const { return m_mode; }
     bool IsForward() const { return m_forward; }
     bool IsBackward() const { return m_backward; }
-    // The flipbook_mode solve item (SolveItem, tag 203) joins here.
 
     // One exact word to its mode; an empty or any other word ("page" too) gives `def`.
     static unsigned ParseMode(std::string const& word, unsigned def);

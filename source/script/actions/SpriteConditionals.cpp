@@ -54,7 +54,7 @@ EvaluatedConditional::Answer IfMouseOver::Evaluate(Layer* layer, Sprite* sprite)
     Sprite* const target = m_sprite.GetTarget(layer, sprite, nullptr);
     if (!target)
         return kUnresolved;
-    return target == Layer::s_overSprite ? kTrue : kFalse;
+    return target == Layer::s_overSprite.Get() ? kTrue : kFalse;
 }
 
 } // namespace quorl::actions
