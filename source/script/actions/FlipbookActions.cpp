@@ -5,7 +5,6 @@
 #include "scene/Sprite.h"
 #include "scene/sprites/Flipbook.h"
 #include "scene/sprites/FlipbookPages.h"
-#include "script/ActionList.h"
 #include "script/actions/ActionText.h"
 
 #include <cstdint>
@@ -70,13 +69,7 @@ Flipbook* TargetOf(SpriteAction::SpriteActionData const* data)
 
 // --- attach_flipbook ------------------------------------------------------------------------
 
-char const* const AttachFlipbook::s_qrlToken = "attach_flipbook";
-unsigned AttachFlipbook::s_classID = 0;
-
-Action* AttachFlipbook::MakeAttachFlipbook(XmlNode const* node)
-{
-    return new AttachFlipbook(node);
-}
+QUORL_ACTION_DEFINITION(AttachFlipbook, "attach_flipbook")
 
 AttachFlipbook::AttachFlipbook(XmlNode const* node)
     : m_attachTo(AttributeText(node, "attach_to")), m_path(FolderAttribute(node)),
@@ -105,42 +98,26 @@ void AttachFlipbook::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_flipbook_mode -----------------------------------------------------------------------
 
-char const* const IfFlipbookMode::s_qrlToken = "if_flipbook_mode";
-unsigned IfFlipbookMode::s_classID = 0;
-
-Action* IfFlipbookMode::MakeIfFlipbookMode(XmlNode const* node)
-{
-    return new IfFlipbookMode(node);
-}
+QUORL_ACTION_DEFINITION(IfFlipbookMode, "if_flipbook_mode")
 
 IfFlipbookMode::IfFlipbookMode(XmlNode const* node)
-    : Conditional(node), m_flipbook(FlipbookName(node)),
+    : EvaluatedConditional(node), m_flipbook(FlipbookName(node)),
       m_mask(Flipbook::ParseModeSet(AttributeText(node, "mode")))
 {
 }
 
-int IfFlipbookMode::Execute(Layer* layer, Sprite* sprite, void** data)
+EvaluatedConditional::Answer IfFlipbookMode::Evaluate(Layer* layer, Sprite* sprite)
 {
-    if (*data)
-        return ActionList::ContinueRecursion(data);
     Flipbook* const flipbook = FindFlipbook(m_flipbook, layer, sprite);
     if (!flipbook)
-        return kNext;
-    return RecurseCondition((flipbook->GetMode() & m_mask) != 0, layer, sprite, data);
+        return kUnresolved;
+    return (flipbook->GetMode() & m_mask) != 0 ? kTrue : kFalse;
 }
-
-void IfFlipbookMode::Terminate(Layer*, Sprite*, void**) {}
 
 // --- play_flipbook --------------------------------------------------------------------------
 
-char const* const PlayFlipbook::s_qrlToken = "play_flipbook";
-unsigned PlayFlipbook::s_classID = 0;
+QUORL_ACTION_DEFINITION(PlayFlipbook, "play_flipbook")
 RecordPool<PlayFlipbook::PlayData> PlayFlipbook::s_playDataPool;
-
-Action* PlayFlipbook::MakePlayFlipbook(XmlNode const* node)
-{
-    return new PlayFlipbook(node);
-}
 
 PlayFlipbook::PlayData::PlayData(Sprite* target, std::string path, std::string object)
     : SpriteActionData(target), path(std::move(path)), object(std::move(object))
@@ -185,14 +162,8 @@ bool PlayFlipbook::StepAction(Layer*, Sprite*, SpriteActionData* data)
 
 // --- play_to_page ---------------------------------------------------------------------------
 
-char const* const PlayToPage::s_qrlToken = "play_to_page";
-unsigned PlayToPage::s_classID = 0;
+QUORL_ACTION_DEFINITION(PlayToPage, "play_to_page")
 RecordPool<PlayToPage::PlayData> PlayToPage::s_playDataPool;
-
-Action* PlayToPage::MakePlayToPage(XmlNode const* node)
-{
-    return new PlayToPage(node);
-}
 
 PlayToPage::PlayData::PlayData(Sprite* target, std::string path, std::string object, int page,
                                bool relative, bool percent)
@@ -258,13 +229,7 @@ bool PlayToPage::StepAction(Layer*, Sprite*, SpriteActionData* data)
 
 // --- set_flipbook ---------------------------------------------------------------------------
 
-char const* const SetFlipbook::s_qrlToken = "set_flipbook";
-unsigned SetFlipbook::s_classID = 0;
-
-Action* SetFlipbook::MakeSetFlipbook(XmlNode const* node)
-{
-    return new SetFlipbook(node);
-}
+QUORL_ACTION_DEFINITION(SetFlipbook, "set_flipbook")
 
 SetFlipbook::SetFlipbook(XmlNode const* node)
     : m_flipbook(FlipbookName(node)), m_path(FolderAttribute(node)),
@@ -289,13 +254,7 @@ void SetFlipbook::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_flipbook_mode ----------------------------------------------------------------------
 
-char const* const SetFlipbookMode::s_qrlToken = "set_flipbook_mode";
-unsigned SetFlipbookMode::s_classID = 0;
-
-Action* SetFlipbookMode::MakeSetFlipbookMode(XmlNode const* node)
-{
-    return new SetFlipbookMode(node);
-}
+QUORL_ACTION_DEFINITION(SetFlipbookMode, "set_flipbook_mode")
 
 SetFlipbookMode::SetFlipbookMode(XmlNode const* node)
     : m_flipbook(FlipbookName(node)), m_mode(Flipbook::ParseMode(AttributeText(node, "mode"), 0))
@@ -313,13 +272,7 @@ void SetFlipbookMode::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_flipbook_page ----------------------------------------------------------------------
 
-char const* const SetFlipbookPage::s_qrlToken = "set_flipbook_page";
-unsigned SetFlipbookPage::s_classID = 0;
-
-Action* SetFlipbookPage::MakeSetFlipbookPage(XmlNode const* node)
-{
-    return new SetFlipbookPage(node);
-}
+QUORL_ACTION_DEFINITION(SetFlipbookPage, "set_flipbook_page")
 
 SetFlipbookPage::SetFlipbookPage(XmlNode const* node) : m_flipbook(FlipbookName(node))
 {
@@ -366,13 +319,7 @@ void SpriteWait::Terminate(Layer*, Sprite*, void** data)
     *data = nullptr;
 }
 
-char const* const WaitFlipbookMode::s_qrlToken = "wait_flipbook_mode";
-unsigned WaitFlipbookMode::s_classID = 0;
-
-Action* WaitFlipbookMode::MakeWaitFlipbookMode(XmlNode const* node)
-{
-    return new WaitFlipbookMode(node);
-}
+QUORL_ACTION_DEFINITION(WaitFlipbookMode, "wait_flipbook_mode")
 
 WaitFlipbookMode::WaitFlipbookMode(XmlNode const* node)
     : m_flipbook(FlipbookName(node)), m_mask(Flipbook::ParseModeSet(AttributeText(node, "mode")))
@@ -389,13 +336,7 @@ bool WaitFlipbookMode::IsOver(Sprite* watched) const
     return m_mask == 0 || (static_cast<Flipbook*>(watched)->GetMode() & m_mask) != 0;
 }
 
-char const* const WaitForSprite::s_qrlToken = "wait_for_sprite";
-unsigned WaitForSprite::s_classID = 0;
-
-Action* WaitForSprite::MakeWaitForSprite(XmlNode const* node)
-{
-    return new WaitForSprite(node);
-}
+QUORL_ACTION_DEFINITION(WaitForSprite, "wait_for_sprite")
 
 WaitForSprite::WaitForSprite(XmlNode const* node) : m_sprite(AttributeText(node, "sprite")) {}
 

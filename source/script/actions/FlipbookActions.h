@@ -25,6 +25,7 @@
 #include "script/ActionVarName.h"
 #include "script/RecordPool.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 #include "script/actions/SpriteAction.h"
 
@@ -44,9 +45,7 @@ namespace actions
 class AttachFlipbook : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAttachFlipbook(XmlNode const* node);
+    QUORL_ACTION_STATICS(AttachFlipbook);
 
     // `attach_to` (any sprite; empty: the acting sprite), `path` ("objects" when absent),
     // `object` (empty: no page set), `mode` (one word; loop when absent), `name` (required).
@@ -62,17 +61,14 @@ private:
     ActionVarName m_name;
 };
 
-class IfFlipbookMode : public Conditional
+class IfFlipbookMode : public EvaluatedConditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfFlipbookMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfFlipbookMode);
 
     // `flipbook`, `mode` (words joined by '|'; none recognised: the false branch), branches.
     explicit IfFlipbookMode(XmlNode const* node);
-    int Execute(Layer* layer, Sprite* sprite, void** data) override;
-    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+    Answer Evaluate(Layer* layer, Sprite* sprite) override;
 
 private:
     TargetSprite m_flipbook;
@@ -82,9 +78,7 @@ private:
 class PlayFlipbook : public SpriteAction
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePlayFlipbook(XmlNode const* node);
+    QUORL_ACTION_STATICS(PlayFlipbook);
 
     struct PlayData : SpriteActionData
     {
@@ -113,9 +107,7 @@ private:
 class PlayToPage : public SpriteAction
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePlayToPage(XmlNode const* node);
+    QUORL_ACTION_STATICS(PlayToPage);
 
     struct PlayData : SpriteActionData
     {
@@ -159,9 +151,7 @@ private:
 class SetFlipbook : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetFlipbook(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetFlipbook);
 
     // `flipbook`, `path` ("objects" when absent), `object` (required), `mode` (one word;
     // empty or no mode: the mode stays).
@@ -179,9 +169,7 @@ private:
 class SetFlipbookMode : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetFlipbookMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetFlipbookMode);
 
     // `flipbook`, `mode` (one word, required; no mode: 0).
     explicit SetFlipbookMode(XmlNode const* node);
@@ -196,9 +184,7 @@ private:
 class SetFlipbookPage : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetFlipbookPage(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetFlipbookPage);
 
     // `flipbook`, `page` (integer, required; a leading '+' or '-' makes it relative).
     explicit SetFlipbookPage(XmlNode const* node);
@@ -237,9 +223,7 @@ protected:
 class WaitFlipbookMode : public SpriteWait
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeWaitFlipbookMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(WaitFlipbookMode);
 
     // `flipbook`, `mode` (words joined by '|', required; none recognised: over at once).
     explicit WaitFlipbookMode(XmlNode const* node);
@@ -255,9 +239,7 @@ private:
 class WaitForSprite : public SpriteWait
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeWaitForSprite(XmlNode const* node);
+    QUORL_ACTION_STATICS(WaitForSprite);
 
     // `sprite` (any sprite; empty: the acting sprite).
     explicit WaitForSprite(XmlNode const* node);
