@@ -3,13 +3,9 @@
 // the picture read back where the demo's map gives this walk its regions: the garden's gate,
 // the lane, the notice over it, and the garden again.
 #include "DemoColours.h"
-#include "core/Quorl.h"
-#include "core/Utilities.h"
+#include "DemoPlay.h"
 #include "game/Screen.h"
-#include "scene/Layer.h"
 #include "scene/Sprite.h"
-#include "sdl/RenderTestSupport.h"
-#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -48,64 +44,9 @@ Rgb LaneGround(int y)
     return Mix(kGroundTop, kGroundBottom, float(y - 480) / 119.0f);
 }
 
-class DemoWalk : public RenderFixture
+class DemoWalk : public DemoPlay
 {
 protected:
-    void SetUp() override
-    {
-        Utilities::SetResourceFolder(QUORL_GAME_DIR "/Resources");
-        RenderFixture::SetUp(); // the demo starts as the game starts it
-        Resize(800, 600);       // one display pixel per layer unit, near enough
-        Quorl::SetHasFocus(true);
-        Frames(1);
-    }
-
-    // The window point of a layer point (the screens are 799 × 599 units).
-    static QuorlPoint<int> At(int x, int y)
-    {
-        return QuorlPoint<int>(int(float(x) * 800.0f / 799.0f + 0.5f),
-                               int(float(y) * 600.0f / 599.0f + 0.5f));
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            m_time.Advance(17);
-            Quorl::Tick();
-            Clear(0xFF00FF);
-            Quorl::Render();
-        }
-        ReadBack();
-    }
-    void MoveTo(int x, int y)
-    {
-        Quorl::MouseMove(At(x, y));
-        Frames(1);
-    }
-    // A click as a player makes it: onto the point, press, release, then the frames in which
-    // the click is recognised and what it queued runs.
-    void Click(int x, int y)
-    {
-        MoveTo(x, y);
-        Quorl::MouseDown(At(x, y), kMouseButtonPrimary);
-        Frames(1);
-        Quorl::MouseUp(At(x, y), kMouseButtonPrimary);
-        Frames(30);
-    }
-    ::testing::AssertionResult Paints(Rgb const& expected, int x, int y) const
-    {
-        QuorlPoint<int> const p = At(x, y);
-        return Is(expected, unsigned(p.x), unsigned(p.y), kTolerance);
-    }
-    static std::vector<std::string> Stack()
-    {
-        std::vector<std::string> names;
-        for (Layer const* layer : Layer::s_layers)
-            names.push_back(layer->GetName());
-        if (Layer::s_topmostLayer)
-            names.push_back("locked " + Layer::s_topmostLayer->GetName());
-        return names;
-    }
     void ExpectTheLane()
     {
         ASSERT_EQ(std::vector<std::string>{"lane"}, Stack());
@@ -117,8 +58,6 @@ protected:
             for (int y : {490, 535, 580})
                 EXPECT_TRUE(Paints(LaneGround(y), x, y)) << x << ", " << y;
     }
-
-    FakeTime m_time;
 };
 
 } // namespace

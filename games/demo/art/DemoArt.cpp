@@ -220,6 +220,111 @@ void DrawClear(Canvas& c)
     c.Clear(0x00000000);
 }
 
+// The straight mix of two colours, channel by channel.
+uint32_t MixColour(uint32_t a, uint32_t b, float t)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        float const x = float((a >> shift) & 0xFF);
+        float const y = float((b >> shift) & 0xFF);
+        out |= uint32_t(x + (y - x) * t + 0.5f) << shift;
+    }
+    return out;
+}
+
+// The pond at night, 800 × 600 in a 1024 × 1024 texture: a plain sky, the far bank and the
+// plain water, so the tests read them back as painted.
+void DrawPondBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.GradientRect(0, 0, 800, 330, 0xFF081028, 0xFF1A2A50);
+    c.FillRect(0, 330, 800, 352, 0xFF13261A);
+    c.GradientRect(0, 352, 800, 600, 0xFF0A1A2E, 0xFF06101C);
+    // Reeds along the near shore, clear of the pick-ups' places.
+    for (int x : {40, 52, 210, 224, 590, 604, 760})
+        c.Line(float(x), 600, float(x) + 6, 520, 3, 0xFF1E3A22);
+}
+
+// The firefly swarm: four frames of 64 × 64 side by side in a 256 × 64 sheet, the five
+// flies moving round from frame to frame.
+void DrawFireflies(Canvas& c)
+{
+    static float const kFlies[5][2] = {{14, 20}, {40, 12}, {50, 40}, {22, 48}, {32, 30}};
+    for (int frame = 0; frame < 4; ++frame)
+        for (int fly = 0; fly < 5; ++fly)
+        {
+            float const a = float(frame + fly) * kPi / 2.0f;
+            float const x = float(frame * 64) + kFlies[fly][0] + 6.0f * std::cos(a);
+            float const y = kFlies[fly][1] + 6.0f * std::sin(a);
+            c.Glow(x, y, 7, 0x88C8FF60);
+            c.FillCircle(x, y, 2.5f, 0xFFF0FF90);
+        }
+}
+
+// A lantern on the far bank, 64 × 128, from dark (stage 0) to lit (stage 4); only the lit
+// stages glow, so the dark one is transparent beside its body.
+void DrawPondLantern(Canvas& c, int stage)
+{
+    float const t = float(stage) / 4.0f;
+    if (stage > 0)
+        c.Glow(32, 70, 30, MixColour(0x00FFC860, 0x88FFC860, t));
+    c.Line(32, 4, 32, 22, 3, 0xFF2A2A2A);
+    c.FillRoundedRect(14, 22, 50, 30, 3, 0xFF303030);
+    c.FillRoundedRect(17, 30, 47, 108, 4, 0xFF3A3A3A);
+    c.FillRoundedRect(21, 34, 43, 104, 3, MixColour(0xFF2A2A30, 0xFFFFD27A, t));
+    c.FillRoundedRect(12, 108, 52, 118, 3, 0xFF303030);
+}
+
+// The moon's reflection from new to full: four frames of 128 × 128 in a 512 × 128 sheet, a
+// faint disc with a lit part that widens.
+void DrawReflection(Canvas& c)
+{
+    for (int phase = 0; phase < 4; ++phase)
+    {
+        float const cx = float(phase * 128 + 64);
+        c.FillCircle(cx, 64, 34, 0x40F2F0DC);
+        if (phase > 0)
+            c.FillEllipse(cx, 64, 34.0f * float(phase) / 3.0f, 34, 0xFFF2F0DC);
+    }
+}
+
+// The sparkle on the full reflection: two frames of 64 × 64 in a 128 × 64 sheet.
+void DrawSparkle(Canvas& c)
+{
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        float const cx = float(frame * 64 + 32);
+        float const r = frame == 0 ? 14.0f : 24.0f;
+        c.Line(cx - r, 32, cx + r, 32, 3, 0xFFFFFFFF);
+        c.Line(cx, 32 - r, cx, 32 + r, 3, 0xFFFFFFFF);
+        c.FillCircle(cx, 32, 4, 0xFFFFFFE0);
+    }
+}
+
+// The firefly jar's glass, 96 × 112 in a 128 × 128 texture.
+void DrawJar(Canvas& c)
+{
+    c.FillRoundedRect(14, 0, 82, 12, 3, 0xFF6B5A48);
+    c.FillRoundedRect(4, 12, 92, 112, 16, 0x3098C8E8);
+}
+
+// The path back to the lane, 120 × 50 in a 128 × 64 texture.
+void DrawPondPath(Canvas& c)
+{
+    c.FillRoundedRect(0, 0, 120, 50, 12, 0xFF5A4C3A);
+    for (int stone = 0; stone < 4; ++stone)
+        c.FillEllipse(18.0f + float(stone) * 28.0f, 25, 9, 6, 0xFF7A6A54);
+}
+
+// The lane's sign "to the pond", 140 × 40 in a 256 × 64 texture: a board with an arrow.
+void DrawPondSign(Canvas& c)
+{
+    c.FillRoundedRect(0, 0, 140, 40, 4, 0xFF7A5A38);
+    c.FillRect(14, 18, 104, 23, 0xFFE8DFC4);
+    c.FillPolygon({104, 10, 126, 20, 104, 30}, 0xFFE8DFC4);
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -234,6 +339,18 @@ std::vector<Image> const& Images()
         {"lane", "notice_board", 128, 128, "dxt5", DrawNoticeBoard},
         {"notice", "clear", 64, 64, "dxt5", DrawClear},
         {"notice", "note", 512, 512, "dxt5", DrawNotice},
+        {"lane", "pond_sign", 256, 64, "dxt5", DrawPondSign},
+        {"pond", "background", 1024, 1024, "dxt1", DrawPondBackground},
+        {"pond", "jar", 128, 128, "dxt5", DrawJar},
+        {"pond", "path", 128, 64, "dxt5", DrawPondPath},
+        {"objects", "fireflies", 256, 64, "dxt5", DrawFireflies},
+        {"objects", "lantern_0", 64, 128, "dxt5", [](Canvas& c) { DrawPondLantern(c, 0); }},
+        {"objects", "lantern_1", 64, 128, "dxt5", [](Canvas& c) { DrawPondLantern(c, 1); }},
+        {"objects", "lantern_2", 64, 128, "dxt5", [](Canvas& c) { DrawPondLantern(c, 2); }},
+        {"objects", "lantern_3", 64, 128, "dxt5", [](Canvas& c) { DrawPondLantern(c, 3); }},
+        {"objects", "lantern_4", 64, 128, "dxt5", [](Canvas& c) { DrawPondLantern(c, 4); }},
+        {"objects", "reflection", 512, 128, "dxt5", DrawReflection},
+        {"objects", "sparkle", 128, 64, "dxt5", DrawSparkle},
     };
     return images;
 }
