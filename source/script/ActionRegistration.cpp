@@ -2,6 +2,7 @@
 
 #include "script/Action.h"
 #include "script/actions/AudioActions.h"
+#include "script/actions/CursorActions.h"
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
@@ -64,7 +65,7 @@ Entry const kActionClasses[] = {
     {"hide_layer", nullptr, nullptr}, // 136
     {"hint_item", nullptr, nullptr}, // 137
     {"hook_check_solve_state", nullptr, nullptr}, // 138
-    {"if_cursor_mode", nullptr, nullptr}, // 139
+    {actions::IfCursorMode::s_qrlToken, &actions::IfCursorMode::MakeIfCursorMode, &actions::IfCursorMode::s_classID}, // 139
     {"if_flag", nullptr, nullptr}, // 140
     {"if_flipbook_mode", nullptr, nullptr}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
@@ -82,7 +83,7 @@ Entry const kActionClasses[] = {
     {"if_string_letter", nullptr, nullptr}, // 154
     {"if_visible", nullptr, nullptr}, // 155
     {"if_window_size", nullptr, nullptr}, // 156
-    {"limit_to_cursor_mode", nullptr, nullptr}, // 157
+    {actions::LimitToCursorMode::s_qrlToken, &actions::LimitToCursorMode::MakeLimitToCursorMode, &actions::LimitToCursorMode::s_classID}, // 157
     {"load_resources", nullptr, nullptr}, // 158
     {"load_screen", nullptr, nullptr}, // 159
     {"lock_top_layer", nullptr, nullptr}, // 160
@@ -104,7 +105,7 @@ Entry const kActionClasses[] = {
     {"remove_top_layer", nullptr, nullptr}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
     {"reset_game_clock", nullptr, nullptr}, // 178
-    {"restore_cursor_mode", nullptr, nullptr}, // 179
+    {actions::RestoreCursorMode::s_qrlToken, &actions::RestoreCursorMode::MakeRestoreCursorMode, &actions::RestoreCursorMode::s_classID}, // 179
     {"restore_screen", nullptr, nullptr}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
@@ -119,8 +120,8 @@ Entry const kActionClasses[] = {
     {"set_button_click", nullptr, nullptr}, // 191
     {"set_color", nullptr, nullptr}, // 192
     {"set_current_screen", nullptr, nullptr}, // 193
-    {"set_cursor_glow", nullptr, nullptr}, // 194
-    {"set_cursor_mode", nullptr, nullptr}, // 195
+    {actions::SetCursorGlow::s_qrlToken, &actions::SetCursorGlow::MakeSetCursorGlow, &actions::SetCursorGlow::s_classID}, // 194
+    {actions::SetCursorMode::s_qrlToken, &actions::SetCursorMode::MakeSetCursorMode, &actions::SetCursorMode::s_classID}, // 195
     {"set_default_click", nullptr, nullptr}, // 196
     {"set_enter_actions", nullptr, nullptr}, // 197
     {"set_escape_actions", nullptr, nullptr}, // 198
@@ -144,7 +145,7 @@ Entry const kActionClasses[] = {
     {"set_next_screen", nullptr, nullptr}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
-    {"set_pickup_cursor", nullptr, nullptr}, // 219
+    {actions::SetPickupCursor::s_qrlToken, &actions::SetPickupCursor::MakeSetPickupCursor, &actions::SetPickupCursor::s_classID}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
     {"set_scale", nullptr, nullptr}, // 221
     {"set_scale_to_bounds", nullptr, nullptr}, // 222
@@ -154,7 +155,7 @@ Entry const kActionClasses[] = {
     {"set_sprite", nullptr, nullptr}, // 226
     {"set_string", nullptr, nullptr}, // 227
     {"set_string_letter", nullptr, nullptr}, // 228
-    {"set_temp_cursor_mode", nullptr, nullptr}, // 229
+    {actions::SetTempCursorMode::s_qrlToken, &actions::SetTempCursorMode::MakeSetTempCursorMode, &actions::SetTempCursorMode::s_classID}, // 229
     {"set_update_hint_actions", nullptr, nullptr}, // 230
     {"set_windowed", nullptr, nullptr}, // 231
     {"set_window_size", nullptr, nullptr}, // 232

@@ -6,6 +6,7 @@
 #include "core/EventRecords.h"
 #include "scene/SceneTestSupport.h"
 #include "script/ActionRegistration.h"
+#include "script/actions/CursorActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/ParticleActions.h"
 
@@ -691,6 +692,14 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
     EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
     EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);
+    // The cursor actions.
+    EXPECT_EQ(139u, actions::IfCursorMode::s_classID);
+    EXPECT_EQ(157u, actions::LimitToCursorMode::s_classID);
+    EXPECT_EQ(179u, actions::RestoreCursorMode::s_classID);
+    EXPECT_EQ(194u, actions::SetCursorGlow::s_classID);
+    EXPECT_EQ(195u, actions::SetCursorMode::s_classID);
+    EXPECT_EQ(219u, actions::SetPickupCursor::s_classID);
+    EXPECT_EQ(229u, actions::SetTempCursorMode::s_classID);
     EXPECT_EQ(254u + 6u, Action::s_nextClassID);
 }
 
@@ -698,7 +707,7 @@ TEST(ActionRegistry, TagsWithoutAClassAndUnknownTagsMakeNoAction)
 {
     test::RegisterProbes();
     XmlNode const* const root =
-        test::ParseXml("<l><add_character/><unknown/><goto label=\"x\"/></l>");
+        test::ParseXml("<l><update_hint_display/><unknown/><goto label=\"x\"/></l>");
     XmlNode const* const unbuilt = root->begin();
     EXPECT_EQ(nullptr, Action::CreateAction(unbuilt));
     EXPECT_EQ(nullptr, Action::CreateAction(unbuilt->GetNextSibling()));
