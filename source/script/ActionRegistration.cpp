@@ -8,6 +8,7 @@
 #include "script/actions/GestureActions.h"
 #include "script/actions/MoveTo.h"
 #include "script/actions/ParticleActions.h"
+#include "script/actions/WindowActions.h"
 
 #include <cstring>
 
@@ -49,7 +50,7 @@ Entry const kActionClasses[] = {
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
     {"delete_profile", nullptr, nullptr}, // 121
     {"detach_object", nullptr, nullptr}, // 122
-    {"exit_game", nullptr, nullptr}, // 123
+    {actions::ExitGame::s_qrlToken, &actions::ExitGame::MakeExitGame, &actions::ExitGame::s_classID}, // 123
     {actions::FadeAlpha::s_qrlToken, &actions::FadeAlpha::MakeFadeAlpha, &actions::FadeAlpha::s_classID}, // 124
     {actions::FadeAngle::s_qrlToken, &actions::FadeAngle::MakeFadeAngle, &actions::FadeAngle::s_classID}, // 125
     {actions::FadeAspect::s_qrlToken, &actions::FadeAspect::MakeFadeAspect, &actions::FadeAspect::s_classID}, // 126
@@ -70,7 +71,7 @@ Entry const kActionClasses[] = {
     {"if_flipbook_mode", nullptr, nullptr}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
-    {"if_fullscreen", nullptr, nullptr}, // 144
+    {actions::IfFullScreen::s_qrlToken, &actions::IfFullScreen::MakeIfFullScreen, &actions::IfFullScreen::s_classID}, // 144
     {"if_has_inventory_item", nullptr, nullptr}, // 145
     {"if_has_locked_layer", nullptr, nullptr}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
@@ -82,7 +83,7 @@ Entry const kActionClasses[] = {
     {"if_string_exists", nullptr, nullptr}, // 153
     {"if_string_letter", nullptr, nullptr}, // 154
     {"if_visible", nullptr, nullptr}, // 155
-    {"if_window_size", nullptr, nullptr}, // 156
+    {actions::IfWindowSize::s_qrlToken, &actions::IfWindowSize::MakeIfWindowSize, &actions::IfWindowSize::s_classID}, // 156
     {actions::LimitToCursorMode::s_qrlToken, &actions::LimitToCursorMode::MakeLimitToCursorMode, &actions::LimitToCursorMode::s_classID}, // 157
     {"load_resources", nullptr, nullptr}, // 158
     {"load_screen", nullptr, nullptr}, // 159
@@ -123,14 +124,14 @@ Entry const kActionClasses[] = {
     {actions::SetCursorGlow::s_qrlToken, &actions::SetCursorGlow::MakeSetCursorGlow, &actions::SetCursorGlow::s_classID}, // 194
     {actions::SetCursorMode::s_qrlToken, &actions::SetCursorMode::MakeSetCursorMode, &actions::SetCursorMode::s_classID}, // 195
     {"set_default_click", nullptr, nullptr}, // 196
-    {"set_enter_actions", nullptr, nullptr}, // 197
-    {"set_escape_actions", nullptr, nullptr}, // 198
-    {"set_exit_request_actions", nullptr, nullptr}, // 199
+    {actions::SetEnterActions::s_qrlToken, &actions::SetEnterActions::MakeSetEnterActions, &actions::SetEnterActions::s_classID}, // 197
+    {actions::SetEscapeActions::s_qrlToken, &actions::SetEscapeActions::MakeSetEscapeActions, &actions::SetEscapeActions::s_classID}, // 198
+    {actions::SetExitRequestActions::s_qrlToken, &actions::SetExitRequestActions::MakeSetExitRequestActions, &actions::SetExitRequestActions::s_classID}, // 199
     {"set_flag", nullptr, nullptr}, // 200
     {"set_flipbook", nullptr, nullptr}, // 201
     {"set_flipbook_mode", nullptr, nullptr}, // 202
     {"set_flipbook_page", nullptr, nullptr}, // 203
-    {"set_fullscreen", nullptr, nullptr}, // 204
+    {actions::SetFullScreen::s_qrlToken, &actions::SetFullScreen::MakeSetFullScreen, &actions::SetFullScreen::s_classID}, // 204
     {"set_glow", nullptr, nullptr}, // 205
     {"set_hints", nullptr, nullptr}, // 206
     {"set_keyboard_focus", nullptr, nullptr}, // 207
@@ -140,7 +141,7 @@ Entry const kActionClasses[] = {
     {"set_loading_screen", nullptr, nullptr}, // 211
     {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
     {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
-    {"set_missed_key_actions", nullptr, nullptr}, // 214
+    {actions::SetMissedKeyActions::s_qrlToken, &actions::SetMissedKeyActions::MakeSetMissedKeyActions, &actions::SetMissedKeyActions::s_classID}, // 214
     {"set_name", nullptr, nullptr}, // 215
     {"set_next_screen", nullptr, nullptr}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
@@ -157,8 +158,8 @@ Entry const kActionClasses[] = {
     {"set_string_letter", nullptr, nullptr}, // 228
     {actions::SetTempCursorMode::s_qrlToken, &actions::SetTempCursorMode::MakeSetTempCursorMode, &actions::SetTempCursorMode::s_classID}, // 229
     {"set_update_hint_actions", nullptr, nullptr}, // 230
-    {"set_windowed", nullptr, nullptr}, // 231
-    {"set_window_size", nullptr, nullptr}, // 232
+    {actions::SetWindowed::s_qrlToken, &actions::SetWindowed::MakeSetWindowed, &actions::SetWindowed::s_classID}, // 231
+    {actions::SetWindowSize::s_qrlToken, &actions::SetWindowSize::MakeSetWindowSize, &actions::SetWindowSize::s_classID}, // 232
     {"show_character", nullptr, nullptr}, // 233
     {"show_layer", nullptr, nullptr}, // 234
     {"show_set", nullptr, nullptr}, // 235

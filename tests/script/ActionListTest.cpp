@@ -9,6 +9,7 @@
 #include "script/actions/CursorActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/ParticleActions.h"
+#include "script/actions/WindowActions.h"
 
 #include <gtest/gtest.h>
 
@@ -700,6 +701,17 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(195u, actions::SetCursorMode::s_classID);
     EXPECT_EQ(219u, actions::SetPickupCursor::s_classID);
     EXPECT_EQ(229u, actions::SetTempCursorMode::s_classID);
+    // The window, key and exit actions.
+    EXPECT_EQ(123u, actions::ExitGame::s_classID);
+    EXPECT_EQ(144u, actions::IfFullScreen::s_classID);
+    EXPECT_EQ(156u, actions::IfWindowSize::s_classID);
+    EXPECT_EQ(197u, actions::SetEnterActions::s_classID);
+    EXPECT_EQ(198u, actions::SetEscapeActions::s_classID);
+    EXPECT_EQ(199u, actions::SetExitRequestActions::s_classID);
+    EXPECT_EQ(204u, actions::SetFullScreen::s_classID);
+    EXPECT_EQ(214u, actions::SetMissedKeyActions::s_classID);
+    EXPECT_EQ(231u, actions::SetWindowed::s_classID);
+    EXPECT_EQ(232u, actions::SetWindowSize::s_classID);
     EXPECT_EQ(254u + 6u, Action::s_nextClassID);
 }
 
