@@ -2,6 +2,7 @@
 
 #include "script/Action.h"
 #include "script/actions/AudioActions.h"
+#include "script/actions/CharacterActions.h"
 #include "script/actions/CursorActions.h"
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
@@ -30,7 +31,7 @@ struct Entry
 Entry const kActionClasses[] = {
     {actions::ActivateGestureListener::s_qrlToken, &actions::ActivateGestureListener::MakeActivateGestureListener, &actions::ActivateGestureListener::s_classID}, // 101
     {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
-    {"add_character", nullptr, nullptr}, // 103
+    {actions::AddCharacter::s_qrlToken, &actions::AddCharacter::MakeAddCharacter, &actions::AddCharacter::s_classID}, // 103
     {"add_hint", nullptr, nullptr}, // 104
     {"add_inventory_item", nullptr, nullptr}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
@@ -41,8 +42,8 @@ Entry const kActionClasses[] = {
     {"attach_in_layer_filter", nullptr, nullptr}, // 111
     {"attach_sprite", nullptr, nullptr}, // 112
     {"bind_sprite", nullptr, nullptr}, // 113
-    {"character_action", nullptr, nullptr}, // 114
-    {"chase_cursor", nullptr, nullptr}, // 115
+    {actions::CharacterAction::s_qrlToken, &actions::CharacterAction::MakeCharacterAction, &actions::CharacterAction::s_classID}, // 114
+    {actions::ChaseCursor::s_qrlToken, &actions::ChaseCursor::MakeChaseCursor, &actions::ChaseCursor::s_classID}, // 115
     {"check_solve_state", nullptr, nullptr}, // 116
     {"clear_flag", nullptr, nullptr}, // 117
     {"complete_level", nullptr, nullptr}, // 118
@@ -62,7 +63,7 @@ Entry const kActionClasses[] = {
     {"find_item", nullptr, nullptr}, // 132
     {"float_top_layer", nullptr, nullptr}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
-    {"hide_character", nullptr, nullptr}, // 135
+    {actions::HideCharacter::s_qrlToken, &actions::HideCharacter::MakeHideCharacter, &actions::HideCharacter::s_classID}, // 135
     {"hide_layer", nullptr, nullptr}, // 136
     {"hint_item", nullptr, nullptr}, // 137
     {"hook_check_solve_state", nullptr, nullptr}, // 138
@@ -160,7 +161,7 @@ Entry const kActionClasses[] = {
     {"set_update_hint_actions", nullptr, nullptr}, // 230
     {actions::SetWindowed::s_qrlToken, &actions::SetWindowed::MakeSetWindowed, &actions::SetWindowed::s_classID}, // 231
     {actions::SetWindowSize::s_qrlToken, &actions::SetWindowSize::MakeSetWindowSize, &actions::SetWindowSize::s_classID}, // 232
-    {"show_character", nullptr, nullptr}, // 233
+    {actions::ShowCharacter::s_qrlToken, &actions::ShowCharacter::MakeShowCharacter, &actions::ShowCharacter::s_classID}, // 233
     {"show_layer", nullptr, nullptr}, // 234
     {"show_set", nullptr, nullptr}, // 235
     {"hide_set", nullptr, nullptr}, // 236
@@ -177,7 +178,7 @@ Entry const kActionClasses[] = {
     {"stop_game_clock", nullptr, nullptr}, // 247
     {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
     {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
-    {"teleport", nullptr, nullptr}, // 250
+    {actions::Teleport::s_qrlToken, &actions::Teleport::MakeTeleport, &actions::Teleport::s_classID}, // 250
     {"unlock_top_layer", nullptr, nullptr}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
     {"wait_flipbook_mode", nullptr, nullptr}, // 253

@@ -6,6 +6,7 @@
 #include "core/EventRecords.h"
 #include "scene/SceneTestSupport.h"
 #include "script/ActionRegistration.h"
+#include "script/actions/CharacterActions.h"
 #include "script/actions/CursorActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/ParticleActions.h"
@@ -693,6 +694,13 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
     EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
     EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);
+    // The character actions.
+    EXPECT_EQ(103u, actions::AddCharacter::s_classID);
+    EXPECT_EQ(114u, actions::CharacterAction::s_classID);
+    EXPECT_EQ(115u, actions::ChaseCursor::s_classID);
+    EXPECT_EQ(135u, actions::HideCharacter::s_classID);
+    EXPECT_EQ(233u, actions::ShowCharacter::s_classID);
+    EXPECT_EQ(250u, actions::Teleport::s_classID);
     // The cursor actions.
     EXPECT_EQ(139u, actions::IfCursorMode::s_classID);
     EXPECT_EQ(157u, actions::LimitToCursorMode::s_classID);
