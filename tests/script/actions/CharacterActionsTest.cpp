@@ -297,4 +297,27 @@ TEST_F(CharacterActions, ACharacterRemovedAloneEndsTheChaseAndTheRunGoesOn)
     EXPECT_EQ("2:w. 2:after", test::Probes::Trace());
 }
 
+TEST_F(CharacterActions, MoveToInACharacterLayerTakesTheWalkingTime)
+{
+    test::WritePageSet(m_folders, "walker", "idle", 3);
+    m_folders.WriteEncipheredResource("characters/walker.xml",
+                                      R"(<character width="800" height="600"><speed amount="150"/>
+                                         <anim name="idle" object="idle"/></character>)");
+    Quorl::s_systemTime = 1000;
+    Run(R"(<add_character character="walker"/>)");
+    Character* const walker = Layer::GetCharacter("walker");
+    ASSERT_NE(nullptr, walker);
+    m_apple->SetLocation(QuorlPoint<float>(400, 0)); // 300 units north of the flipbook
+    Run(R"(<move_to sprite="walker:" target="lawn:apple" duration="0.1" wait="1"/><t_log id="moved"/>)");
+    Quorl::s_systemTime += 1999;
+    Pass();
+    EXPECT_EQ("", test::Probes::Trace());
+    EXPECT_GT(walker->GetFlipbook()->GetCenter().y, 0.0f);
+    Quorl::s_systemTime += 1;
+    Pass();
+    EXPECT_EQ("1:moved", test::Probes::Trace());
+    EXPECT_EQ(QuorlPoint<float>(400, 0), walker->GetFlipbook()->GetCenter());
+    Quorl::s_systemTime = 0;
+}
+
 } // namespace
