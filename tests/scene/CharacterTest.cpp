@@ -25,7 +25,7 @@ namespace
 
 // Page counts of the usual character: every play-once animation has 3 pages, loops 4.
 std::map<std::string, unsigned> const kFullSet = {
-    {"idle", 4}, {"start", 3}, {"move_e", 4}, {"move_w", 4}, {"move", 4}, {"stop", 3},
+    {"idle", 4}, {"start", 3}, {"move_e", 4}, {"move_w", 4},  {"move", 4}, {"stop", 3},
     {"show", 3}, {"hide", 3},  {"sniff", 3},  {"sniff_e", 3}, {"empty", 0}};
 
 class CharacterTest : public ::testing::Test
@@ -45,7 +45,8 @@ protected:
 
     // Writes "characters/<name>.xml" (root 800 × 600 unless the root is given) and the page
     // sets into "<name>/", then adds the character.
-    Character* Make(std::string const& body, std::map<std::string, unsigned> const& anims = kFullSet,
+    Character* Make(std::string const& body,
+                    std::map<std::string, unsigned> const& anims = kFullSet,
                     std::string const& name = "pip",
                     std::string const& root = "<character width=\"800\" height=\"600\">",
                     Layer* host = nullptr)
@@ -133,8 +134,9 @@ TEST_F(CharacterTest, AddCharacterRegistersACentredFlipbookShowingIdleAsTheDefau
 TEST_F(CharacterTest, TheFileReadsSpeedInertiaClockAndReplacesAnEarlierAnim)
 {
     test::WritePageSet(m_folders, "other", "idle2", 2);
-    Character* const c = Make("<speed amount=\"150\"/><inertia amount=\"0.5\"/><clock name=\"pipclock\"/>"
-                              "<anim name=\"idle\" object=\"idle2\" path=\"other\"/><unknown/>");
+    Character* const c =
+        Make("<speed amount=\"150\"/><inertia amount=\"0.5\"/><clock name=\"pipclock\"/>"
+             "<anim name=\"idle\" object=\"idle2\" path=\"other\"/><unknown/>");
     EXPECT_FLOAT_EQ(150.0f, c->GetSpeed());
     EXPECT_FLOAT_EQ(1.0f / 150.0f, c->GetInverseSpeed());
     EXPECT_FLOAT_EQ(0.5f, c->GetInertia());
@@ -405,9 +407,9 @@ TEST_F(CharacterTest, GetDirectionSectors)
         float x, y;
         int direction;
     } const cases[] = {
-        {1, 0, 2},   {-1, 0, 6},  {0, -1, 0},   {0, 1, 4},   {2.1f, 1, 2}, {1.9f, 1, 3},
-        {1, -1, 1},  {-1, -1, 7}, {-1, 1, 5},   {1, 1, 3},   {1, -2.1f, 0}, {-1, 2.1f, 4},
-        {0, 0, 5},   {-3, 1, 6},  {-1.9f, -1, 7},
+        {1, 0, 2},     {-1, 0, 6},    {0, -1, 0},  {0, 1, 4},  {2.1f, 1, 2},
+        {1.9f, 1, 3},  {1, -1, 1},    {-1, -1, 7}, {-1, 1, 5}, {1, 1, 3},
+        {1, -2.1f, 0}, {-1, 2.1f, 4}, {0, 0, 5},   {-3, 1, 6}, {-1.9f, -1, 7},
     };
     for (auto const& k : cases)
         EXPECT_EQ(k.direction, Character::GetDirection(QuorlPoint<float>(k.x, k.y)))

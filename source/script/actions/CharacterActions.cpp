@@ -65,8 +65,7 @@ int CharacterAction::Execute(Layer* layer, Sprite* sprite, void**)
     Layer* faceLayer = nullptr;
     if (!m_faceSprite.IsEmpty())
         face = m_faceSprite.GetTarget(layer, sprite, &faceLayer);
-    character->QueueAction(ResolvedName(m_action, layer, sprite), face,
-                           face ? faceLayer : nullptr);
+    character->QueueAction(ResolvedName(m_action, layer, sprite), face, face ? faceLayer : nullptr);
     return kNext;
 }
 
@@ -82,9 +81,7 @@ Action* ShowCharacter::MakeShowCharacter(XmlNode const* node)
     return new ShowCharacter(node);
 }
 
-ShowCharacter::ShowCharacter(XmlNode const* node) : m_character(AttributeText(node, "character"))
-{
-}
+ShowCharacter::ShowCharacter(XmlNode const* node) : m_character(AttributeText(node, "character")) {}
 
 int ShowCharacter::Execute(Layer* layer, Sprite* sprite, void**)
 {
@@ -103,9 +100,7 @@ Action* HideCharacter::MakeHideCharacter(XmlNode const* node)
     return new HideCharacter(node);
 }
 
-HideCharacter::HideCharacter(XmlNode const* node) : m_character(AttributeText(node, "character"))
-{
-}
+HideCharacter::HideCharacter(XmlNode const* node) : m_character(AttributeText(node, "character")) {}
 
 int HideCharacter::Execute(Layer* layer, Sprite* sprite, void**)
 {

@@ -128,8 +128,7 @@ TEST_F(CharacterActions, CharacterActionFacesOnlyANamedSprite)
     Frames(1);
     EXPECT_EQ(4, pip->GetCurrentDirection()); // the acting sprite is not faced
 
-    Run(R"~(<character_action character="pip" action="(sprite)" face_sprite="apple"/>)~",
-        m_apple);
+    Run(R"~(<character_action character="pip" action="(sprite)" face_sprite="apple"/>)~", m_apple);
     EXPECT_EQ("apple", pip->GetActions().back().animation);
     EXPECT_EQ(m_apple, pip->GetActions().back().faceSprite.Get());
     EXPECT_EQ(m_lawn, pip->GetActions().back().faceLayer.Get());
@@ -257,8 +256,8 @@ TEST_F(CharacterActions, WithoutARectangleTheCharacterNeverChases)
 
 TEST_F(CharacterActions, NonFiniteDistancesReadAsZero)
 {
-    for (char const* attributes : {R"(min="nan" max="100")", R"(min="40" max="inf")",
-                                   R"(min="-inf" max="nan")"})
+    for (char const* attributes :
+         {R"(min="nan" max="100")", R"(min="40" max="inf")", R"(min="-inf" max="nan")"})
     {
         SCOPED_TRACE(attributes);
         Character* const pip = AddPip();

@@ -87,7 +87,7 @@ TEST_F(CursorActions, SetModeAndTempModeChooseTheirName)
     };
     Case const cases[] = {
         {R"(<set_cursor_mode mode="look"/>)", false, "look", "look"},
-        {R"(<set_cursor_mode/>)", true, "apple", "apple"},   // the acting sprite's name
+        {R"(<set_cursor_mode/>)", true, "apple", "apple"}, // the acting sprite's name
         {R"(<set_cursor_mode mode=""/>)", true, "apple", "apple"},
         {R"(<set_cursor_mode/>)", false, "pointer", "pointer"}, // no sprite: nothing
         {R"(<set_temp_cursor_mode mode="grab"/>)", false, "grab", "pointer"},
@@ -110,8 +110,7 @@ TEST_F(CursorActions, SetModeAndTempModeChooseTheirName)
 
 TEST_F(CursorActions, ATokenInModeResolvesAtEachVisit)
 {
-    SharedPtr<ActionList> const list =
-        ParseList(R"~(<l><set_cursor_mode mode="(sprite)"/></l>)~");
+    SharedPtr<ActionList> const list = ParseList(R"~(<l><set_cursor_mode mode="(sprite)"/></l>)~");
     TestSprite* const hand = AddSprite("hand");
     ActionList::Execute(list, m_garden, m_apple);
     EXPECT_EQ("apple", C().GetMode().name);

@@ -88,12 +88,12 @@ TEST_F(KeyLists, TheSettersStoreTheResolvedListOrAnEmptyPointer)
         char const* runs; // what the stored list runs; "-" an empty pointer
     };
     Case const cases[] = {
-        {"low", "garden-low"},         // from the current layer down
-        {"both", "shed-both"},         // the nearest first
+        {"low", "garden-low"},          // from the current layer down
+        {"both", "shed-both"},          // the nearest first
         {"garden:both", "garden-both"}, // in that layer only
         {"garden:g", "-"},
-        {":g", "res-g"},               // global
-        {"g", "res-g"},                // resource layers after the stack
+        {":g", "res-g"}, // global
+        {"g", "res-g"},  // resource layers after the stack
         {"nothing", "-"},
         {"", "-"},
     };
@@ -206,8 +206,10 @@ protected:
     }
     std::string Branch(std::string const& tag, std::string const& attributes = "")
     {
-        Run("<" + tag + " " + attributes + "><true><test_call name=\"true\"/></true>"
-            "<false><test_call name=\"false\"/></false></" + tag + ">");
+        Run("<" + tag + " " + attributes +
+            "><true><test_call name=\"true\"/></true>"
+            "<false><test_call name=\"false\"/></false></" +
+            tag + ">");
         return Ran();
     }
 
