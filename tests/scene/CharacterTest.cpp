@@ -245,6 +245,7 @@ TEST_F(CharacterTest, QueueingCoalescesWhileTheLastItemHoldsTheLastTicket)
     c->QueueTeleport(&target, c);
     ASSERT_EQ(1u, c->GetTeleports().size());
     EXPECT_EQ(QuorlPoint<float>(30, 40), c->GetTeleports().back().targetPoint);
+    EXPECT_EQ(1, c->GetTeleports().back().phase);
     EXPECT_EQ(6u, body->GetLastTicket());
 }
 
