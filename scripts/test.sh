@@ -21,4 +21,21 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DQUORL_WERROR=ON -DQUORL_BUILD_BENCH=ON "${config[@]}"
 cmake --build "$build"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+if [ "${1:-}" != "--sanitize" ]; then
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    exit
+fi
+# LeakSanitizer's own stop-the-world tracer now and then crashes at a process's exit
+# ("Tracer caught signal 11", a fault of the sanitizer runtime, not a leak report). When a
+# run fails and its log shows that crash, the failed tests run once more; a real failure
+# fails again.
+log="$build/ctest-output.log"
+if ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"; [ "${PIPESTATUS[0]}" -eq 0 ]; then
+    exit 0
+fi
+if grep -q "LeakSanitizer has encountered a fatal error" "$log"; then
+    echo "LeakSanitizer's tracer crashed; running the failed tests once more"
+    ctest --test-dir "$build" --output-on-failure --rerun-failed
+else
+    exit 1
+fi

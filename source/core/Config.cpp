@@ -16,8 +16,6 @@ namespace
 {
 
 constexpr int kNoPosition = 1048576;
-// The largest windowed width or height that the window system and GL can hold.
-constexpr unsigned kMaxWindowSide = 16384;
 
 // Applies to the audio and the core class.
 class CoreTarget : public Config::Target
@@ -154,7 +152,8 @@ void Config::Load(Target& target)
                 video->GetAttribute("width", width, 800u);
                 video->GetAttribute("height", height, 600u);
                 video->GetBoolAttribute("fullscreen", fullScreen, false);
-                if (width == 0 || height == 0 || width > kMaxWindowSide || height > kMaxWindowSide)
+                if (width == 0 || height == 0 || width > Config::kMaxWindowSide ||
+                    height > Config::kMaxWindowSide)
                 {
                     width = 800;
                     height = 600;

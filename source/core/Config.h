@@ -13,6 +13,10 @@ class Config
 public:
     Config() = delete;
 
+    // The largest windowed width or height that the window system and GL can hold; the
+    // configuration and the shell refuse a side of 0 or above it.
+    static constexpr unsigned kMaxWindowSide = 16384;
+
     // What Load applies, in the order it calls them. The default target sets the audio's
     // volumes and the core class; tests record the calls.
     class Target

@@ -12,6 +12,7 @@
 #include "game/profileSections/SectionRegistration.h"
 #include "game/solveItems/SolveItemRegistration.h"
 #include "scene/AttachedObjectTypes.h"
+#include "scene/Character.h"
 #include "scene/Gesture.h"
 #include "scene/Layer.h"
 #include "scene/SpriteFactory.h"
@@ -56,7 +57,8 @@ void RegisterStaticListeners()
     Quorl::s_setWindowedSizeListener.Register();
     // The layer stack: remove top layer, lock the topmost layer, remove the topmost layer.
     Layer::RegisterStaticListeners();
-    // The characters' add-character listener joins here with Character.
+    // The characters: add character.
+    Character::s_addCharacterListener.Register();
     // Resource layers (load resources), then screens (set screen, set topmost screen).
     ResourceLayer::s_loadResourcesListener.Register();
     Screen::s_setScreenListener.Register();

@@ -3,6 +3,8 @@
 #include "script/Action.h"
 #include "script/actions/AttachmentActions.h"
 #include "script/actions/AudioActions.h"
+#include "script/actions/CharacterActions.h"
+#include "script/actions/CursorActions.h"
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlipbookActions.h"
 #include "script/actions/FlowActions.h"
@@ -20,6 +22,7 @@
 #include "script/actions/SpriteReferenceActions.h"
 #include "script/actions/SpriteValueActions.h"
 #include "script/actions/TextActions.h"
+#include "script/actions/WindowActions.h"
 
 #include <cstring>
 
@@ -41,7 +44,7 @@ struct Entry
 Entry const kActionClasses[] = {
     {actions::ActivateGestureListener::s_qrlToken, &actions::ActivateGestureListener::MakeActivateGestureListener, &actions::ActivateGestureListener::s_classID}, // 101
     {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
-    {"add_character", nullptr, nullptr}, // 103
+    {actions::AddCharacter::s_qrlToken, &actions::AddCharacter::MakeAddCharacter, &actions::AddCharacter::s_classID}, // 103
     {"add_hint", nullptr, nullptr}, // 104
     {"add_inventory_item", nullptr, nullptr}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
@@ -52,8 +55,8 @@ Entry const kActionClasses[] = {
     {actions::AttachInLayerFilter::s_qrlToken, &actions::AttachInLayerFilter::MakeAttachInLayerFilter, &actions::AttachInLayerFilter::s_classID}, // 111
     {actions::AttachSprite::s_qrlToken, &actions::AttachSprite::MakeAttachSprite, &actions::AttachSprite::s_classID}, // 112
     {actions::BindSprite::s_qrlToken, &actions::BindSprite::MakeBindSprite, &actions::BindSprite::s_classID}, // 113
-    {"character_action", nullptr, nullptr}, // 114
-    {"chase_cursor", nullptr, nullptr}, // 115
+    {actions::CharacterAction::s_qrlToken, &actions::CharacterAction::MakeCharacterAction, &actions::CharacterAction::s_classID}, // 114
+    {actions::ChaseCursor::s_qrlToken, &actions::ChaseCursor::MakeChaseCursor, &actions::ChaseCursor::s_classID}, // 115
     {actions::CheckSolveState::s_qrlToken, &actions::CheckSolveState::MakeCheckSolveState, &actions::CheckSolveState::s_classID}, // 116
     {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
     {"complete_level", nullptr, nullptr}, // 118
@@ -61,7 +64,7 @@ Entry const kActionClasses[] = {
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
     {"delete_profile", nullptr, nullptr}, // 121
     {actions::DetachObject::s_qrlToken, &actions::DetachObject::MakeDetachObject, &actions::DetachObject::s_classID}, // 122
-    {"exit_game", nullptr, nullptr}, // 123
+    {actions::ExitGame::s_qrlToken, &actions::ExitGame::MakeExitGame, &actions::ExitGame::s_classID}, // 123
     {actions::FadeAlpha::s_qrlToken, &actions::FadeAlpha::MakeFadeAlpha, &actions::FadeAlpha::s_classID}, // 124
     {actions::FadeAngle::s_qrlToken, &actions::FadeAngle::MakeFadeAngle, &actions::FadeAngle::s_classID}, // 125
     {actions::FadeAspect::s_qrlToken, &actions::FadeAspect::MakeFadeAspect, &actions::FadeAspect::s_classID}, // 126
@@ -73,16 +76,16 @@ Entry const kActionClasses[] = {
     {"find_item", nullptr, nullptr}, // 132
     {actions::FloatTopLayer::s_qrlToken, &actions::FloatTopLayer::MakeFloatTopLayer, &actions::FloatTopLayer::s_classID}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
-    {"hide_character", nullptr, nullptr}, // 135
+    {actions::HideCharacter::s_qrlToken, &actions::HideCharacter::MakeHideCharacter, &actions::HideCharacter::s_classID}, // 135
     {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
     {"hint_item", nullptr, nullptr}, // 137
     {actions::HookCheckSolveState::s_qrlToken, &actions::HookCheckSolveState::MakeHookCheckSolveState, &actions::HookCheckSolveState::s_classID}, // 138
-    {"if_cursor_mode", nullptr, nullptr}, // 139
+    {actions::IfCursorMode::s_qrlToken, &actions::IfCursorMode::MakeIfCursorMode, &actions::IfCursorMode::s_classID}, // 139
     {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
     {actions::IfFlipbookMode::s_qrlToken, &actions::IfFlipbookMode::MakeIfFlipbookMode, &actions::IfFlipbookMode::s_classID}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
-    {"if_fullscreen", nullptr, nullptr}, // 144
+    {actions::IfFullScreen::s_qrlToken, &actions::IfFullScreen::MakeIfFullScreen, &actions::IfFullScreen::s_classID}, // 144
     {"if_has_inventory_item", nullptr, nullptr}, // 145
     {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
@@ -94,8 +97,8 @@ Entry const kActionClasses[] = {
     {actions::IfStringExists::s_qrlToken, &actions::IfStringExists::MakeIfStringExists, &actions::IfStringExists::s_classID}, // 153
     {actions::IfStringLetter::s_qrlToken, &actions::IfStringLetter::MakeIfStringLetter, &actions::IfStringLetter::s_classID}, // 154
     {actions::IfVisible::s_qrlToken, &actions::IfVisible::MakeIfVisible, &actions::IfVisible::s_classID}, // 155
-    {"if_window_size", nullptr, nullptr}, // 156
-    {"limit_to_cursor_mode", nullptr, nullptr}, // 157
+    {actions::IfWindowSize::s_qrlToken, &actions::IfWindowSize::MakeIfWindowSize, &actions::IfWindowSize::s_classID}, // 156
+    {actions::LimitToCursorMode::s_qrlToken, &actions::LimitToCursorMode::MakeLimitToCursorMode, &actions::LimitToCursorMode::s_classID}, // 157
     {actions::LoadResources::s_qrlToken, &actions::LoadResources::MakeLoadResources, &actions::LoadResources::s_classID}, // 158
     {actions::LoadScreen::s_qrlToken, &actions::LoadScreen::MakeLoadScreen, &actions::LoadScreen::s_classID}, // 159
     {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
@@ -117,7 +120,7 @@ Entry const kActionClasses[] = {
     {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {"replace_inventory_item", nullptr, nullptr}, // 177
     {actions::ResetGameClock::s_qrlToken, &actions::ResetGameClock::MakeResetGameClock, &actions::ResetGameClock::s_classID}, // 178
-    {"restore_cursor_mode", nullptr, nullptr}, // 179
+    {actions::RestoreCursorMode::s_qrlToken, &actions::RestoreCursorMode::MakeRestoreCursorMode, &actions::RestoreCursorMode::s_classID}, // 179
     {actions::RestoreScreen::s_qrlToken, &actions::RestoreScreen::MakeRestoreScreen, &actions::RestoreScreen::s_classID}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
@@ -132,17 +135,17 @@ Entry const kActionClasses[] = {
     {actions::SetButtonClick::s_qrlToken, &actions::SetButtonClick::MakeSetButtonClick, &actions::SetButtonClick::s_classID}, // 191
     {actions::SetColor::s_qrlToken, &actions::SetColor::MakeSetColor, &actions::SetColor::s_classID}, // 192
     {actions::SetCurrentScreen::s_qrlToken, &actions::SetCurrentScreen::MakeSetCurrentScreen, &actions::SetCurrentScreen::s_classID}, // 193
-    {"set_cursor_glow", nullptr, nullptr}, // 194
-    {"set_cursor_mode", nullptr, nullptr}, // 195
+    {actions::SetCursorGlow::s_qrlToken, &actions::SetCursorGlow::MakeSetCursorGlow, &actions::SetCursorGlow::s_classID}, // 194
+    {actions::SetCursorMode::s_qrlToken, &actions::SetCursorMode::MakeSetCursorMode, &actions::SetCursorMode::s_classID}, // 195
     {actions::SetDefaultClick::s_qrlToken, &actions::SetDefaultClick::MakeSetDefaultClick, &actions::SetDefaultClick::s_classID}, // 196
-    {"set_enter_actions", nullptr, nullptr}, // 197
-    {"set_escape_actions", nullptr, nullptr}, // 198
-    {"set_exit_request_actions", nullptr, nullptr}, // 199
+    {actions::SetEnterActions::s_qrlToken, &actions::SetEnterActions::MakeSetEnterActions, &actions::SetEnterActions::s_classID}, // 197
+    {actions::SetEscapeActions::s_qrlToken, &actions::SetEscapeActions::MakeSetEscapeActions, &actions::SetEscapeActions::s_classID}, // 198
+    {actions::SetExitRequestActions::s_qrlToken, &actions::SetExitRequestActions::MakeSetExitRequestActions, &actions::SetExitRequestActions::s_classID}, // 199
     {actions::SetFlag::s_qrlToken, &actions::SetFlag::MakeSetFlag, &actions::SetFlag::s_classID}, // 200
     {actions::SetFlipbook::s_qrlToken, &actions::SetFlipbook::MakeSetFlipbook, &actions::SetFlipbook::s_classID}, // 201
     {actions::SetFlipbookMode::s_qrlToken, &actions::SetFlipbookMode::MakeSetFlipbookMode, &actions::SetFlipbookMode::s_classID}, // 202
     {actions::SetFlipbookPage::s_qrlToken, &actions::SetFlipbookPage::MakeSetFlipbookPage, &actions::SetFlipbookPage::s_classID}, // 203
-    {"set_fullscreen", nullptr, nullptr}, // 204
+    {actions::SetFullScreen::s_qrlToken, &actions::SetFullScreen::MakeSetFullScreen, &actions::SetFullScreen::s_classID}, // 204
     {actions::SetGlow::s_qrlToken, &actions::SetGlow::MakeSetGlow, &actions::SetGlow::s_classID}, // 205
     {"set_hints", nullptr, nullptr}, // 206
     {"set_keyboard_focus", nullptr, nullptr}, // 207
@@ -152,12 +155,12 @@ Entry const kActionClasses[] = {
     {actions::SetLoadingScreen::s_qrlToken, &actions::SetLoadingScreen::MakeSetLoadingScreen, &actions::SetLoadingScreen::s_classID}, // 211
     {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
     {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
-    {"set_missed_key_actions", nullptr, nullptr}, // 214
+    {actions::SetMissedKeyActions::s_qrlToken, &actions::SetMissedKeyActions::MakeSetMissedKeyActions, &actions::SetMissedKeyActions::s_classID}, // 214
     {actions::SetName::s_qrlToken, &actions::SetName::MakeSetName, &actions::SetName::s_classID}, // 215
     {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
-    {"set_pickup_cursor", nullptr, nullptr}, // 219
+    {actions::SetPickupCursor::s_qrlToken, &actions::SetPickupCursor::MakeSetPickupCursor, &actions::SetPickupCursor::s_classID}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
     {actions::SetScale::s_qrlToken, &actions::SetScale::MakeSetScale, &actions::SetScale::s_classID}, // 221
     {actions::SetScaleToBounds::s_qrlToken, &actions::SetScaleToBounds::MakeSetScaleToBounds, &actions::SetScaleToBounds::s_classID}, // 222
@@ -167,11 +170,11 @@ Entry const kActionClasses[] = {
     {actions::SetSprite::s_qrlToken, &actions::SetSprite::MakeSetSprite, &actions::SetSprite::s_classID}, // 226
     {actions::SetString::s_qrlToken, &actions::SetString::MakeSetString, &actions::SetString::s_classID}, // 227
     {actions::SetStringLetter::s_qrlToken, &actions::SetStringLetter::MakeSetStringLetter, &actions::SetStringLetter::s_classID}, // 228
-    {"set_temp_cursor_mode", nullptr, nullptr}, // 229
+    {actions::SetTempCursorMode::s_qrlToken, &actions::SetTempCursorMode::MakeSetTempCursorMode, &actions::SetTempCursorMode::s_classID}, // 229
     {"set_update_hint_actions", nullptr, nullptr}, // 230
-    {"set_windowed", nullptr, nullptr}, // 231
-    {"set_window_size", nullptr, nullptr}, // 232
-    {"show_character", nullptr, nullptr}, // 233
+    {actions::SetWindowed::s_qrlToken, &actions::SetWindowed::MakeSetWindowed, &actions::SetWindowed::s_classID}, // 231
+    {actions::SetWindowSize::s_qrlToken, &actions::SetWindowSize::MakeSetWindowSize, &actions::SetWindowSize::s_classID}, // 232
+    {actions::ShowCharacter::s_qrlToken, &actions::ShowCharacter::MakeShowCharacter, &actions::ShowCharacter::s_classID}, // 233
     {actions::ShowLayer::s_qrlToken, &actions::ShowLayer::MakeShowLayer, &actions::ShowLayer::s_classID}, // 234
     {actions::ShowSet::s_qrlToken, &actions::ShowSet::MakeShowSet, &actions::ShowSet::s_classID}, // 235
     {actions::HideSet::s_qrlToken, &actions::HideSet::MakeHideSet, &actions::HideSet::s_classID}, // 236
@@ -188,7 +191,7 @@ Entry const kActionClasses[] = {
     {actions::StopGameClock::s_qrlToken, &actions::StopGameClock::MakeStopGameClock, &actions::StopGameClock::s_classID}, // 247
     {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
     {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
-    {"teleport", nullptr, nullptr}, // 250
+    {actions::Teleport::s_qrlToken, &actions::Teleport::MakeTeleport, &actions::Teleport::s_classID}, // 250
     {actions::UnlockTopLayer::s_qrlToken, &actions::UnlockTopLayer::MakeUnlockTopLayer, &actions::UnlockTopLayer::s_classID}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
     {actions::WaitFlipbookMode::s_qrlToken, &actions::WaitFlipbookMode::MakeWaitFlipbookMode, &actions::WaitFlipbookMode::s_classID}, // 253

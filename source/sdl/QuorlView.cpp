@@ -1,5 +1,6 @@
 #include "sdl/QuorlView.h"
 
+#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
@@ -476,6 +477,11 @@ void Quorl::GetWindowedSize(unsigned& width, unsigned& height)
 void Quorl::SetWindowedSize(unsigned width, unsigned height)
 {
     if (!s_view)
+        return;
+    // A side of 0 or beyond what a window can hold is no size: stored while full screen it
+    // would be reported and saved.
+    if (width == 0 || height == 0 || width > Config::kMaxWindowSide ||
+        height > Config::kMaxWindowSide)
         return;
     if (width == s_view->m_wndWidth && height == s_view->m_wndHeight)
         return;

@@ -17,6 +17,7 @@
 #include "game/profileSections/KeptSection.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
+#include "scene/Character.h"
 #include "scene/Gesture.h"
 #include "scene/gestures/ClickHold.h"
 #include "scene/gestures/Shake.h"
@@ -39,6 +40,7 @@ using WindowedSizeEvent = Event<EventSetWindowedSizeArgListType, Dispatcher>;
 using SetScreenEvent = Event<EventSetScreenArgListType, SafeDispatcher>;
 using SetTopmostScreenEvent = Event<EventSetTopmostScreenArgListType, SafeDispatcher>;
 using LoadResourcesEvent = Event<EventLoadResourcesArgListType, SafeDispatcher>;
+using AddCharacterEvent = Event<EventAddCharacterArgListType, SafeDispatcher>;
 
 TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
 {
@@ -190,6 +192,24 @@ TEST(Registration, ScreenAndResourceListenersServeTheirQueuedEvents)
     ASSERT_NE(nullptr, Layer::s_topmostLayer);
     EXPECT_EQ("loading", Layer::s_topmostLayer->GetName());
     EXPECT_TRUE(Layer::s_layers.empty());
+    Layer::Shutdown();
+    Clock::Shutdown();
+}
+
+TEST(Registration, TheAddCharacterListenerMakesCharacters)
+{
+    RegisterAll();
+    RegisterAll();
+    EXPECT_NE(0u, Character::s_addCharacterListener.GetId());
+    EXPECT_EQ(1u, AddCharacterEvent::GetDispatcher().Count());
+    auto* const host = new Layer("lawn");
+    Layer::AddLayer(host);
+    AddCharacterEvent::Dispatch(EventAddCharacterArgListType("pip", host));
+    Character* const pip = Layer::GetCharacter("pip");
+    ASSERT_NE(nullptr, pip);
+    EXPECT_EQ(host, pip->GetHostLayer());
+    EXPECT_EQ(pip, Layer::GetTopLayer());
+    ASSERT_NE(nullptr, pip->GetDefaultSprite()); // made by its initialisation
     Layer::Shutdown();
     Clock::Shutdown();
 }

@@ -338,11 +338,11 @@ TEST_F(LayerStack, FoundListsAreNewStrongMembers)
 
 TEST_F(LayerStack, CharactersRegisterByNameAndLeaveWithTheirLayer)
 {
-    Character* const first = new Character("hero");
+    Character* const first = new Character("hero", nullptr);
     Layer::AddCharacter(first);
     EXPECT_EQ(first, Layer::GetCharacter("hero"));
     EXPECT_EQ(first, Layer::GetTopLayer());
-    Character* const second = new Character("hero");
+    Character* const second = new Character("hero", nullptr);
     Layer::AddCharacter(second);
     EXPECT_EQ(second, Layer::GetCharacter("hero"));
     Layer::RemoveTopLayer(Layer::s_layers);
@@ -350,7 +350,7 @@ TEST_F(LayerStack, CharactersRegisterByNameAndLeaveWithTheirLayer)
     // The replaced entry's layer leaves without touching the registry.
     Layer::RemoveTopLayer(Layer::s_layers);
     EXPECT_TRUE(Layer::s_characters.empty());
-    Layer::AddCharacter(new Character("hero"));
+    Layer::AddCharacter(new Character("hero", nullptr));
     EXPECT_NE(nullptr, Layer::GetCharacter("hero"));
 }
 

@@ -6,12 +6,15 @@
 #include "core/EventRecords.h"
 #include "scene/SceneTestSupport.h"
 #include "script/ActionRegistration.h"
+#include "script/actions/CharacterActions.h"
+#include "script/actions/CursorActions.h"
 #include "script/actions/FlipbookActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/LoadingActions.h"
 #include "script/actions/ParticleActions.h"
 #include "script/actions/ProfileActions.h"
 #include "script/actions/SavedScreenActions.h"
+#include "script/actions/WindowActions.h"
 
 #include <gtest/gtest.h>
 
@@ -713,6 +716,32 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
     EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
     EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);
+    // The character actions.
+    EXPECT_EQ(103u, actions::AddCharacter::s_classID);
+    EXPECT_EQ(114u, actions::CharacterAction::s_classID);
+    EXPECT_EQ(115u, actions::ChaseCursor::s_classID);
+    EXPECT_EQ(135u, actions::HideCharacter::s_classID);
+    EXPECT_EQ(233u, actions::ShowCharacter::s_classID);
+    EXPECT_EQ(250u, actions::Teleport::s_classID);
+    // The cursor actions.
+    EXPECT_EQ(139u, actions::IfCursorMode::s_classID);
+    EXPECT_EQ(157u, actions::LimitToCursorMode::s_classID);
+    EXPECT_EQ(179u, actions::RestoreCursorMode::s_classID);
+    EXPECT_EQ(194u, actions::SetCursorGlow::s_classID);
+    EXPECT_EQ(195u, actions::SetCursorMode::s_classID);
+    EXPECT_EQ(219u, actions::SetPickupCursor::s_classID);
+    EXPECT_EQ(229u, actions::SetTempCursorMode::s_classID);
+    // The window, key and exit actions.
+    EXPECT_EQ(123u, actions::ExitGame::s_classID);
+    EXPECT_EQ(144u, actions::IfFullScreen::s_classID);
+    EXPECT_EQ(156u, actions::IfWindowSize::s_classID);
+    EXPECT_EQ(197u, actions::SetEnterActions::s_classID);
+    EXPECT_EQ(198u, actions::SetEscapeActions::s_classID);
+    EXPECT_EQ(199u, actions::SetExitRequestActions::s_classID);
+    EXPECT_EQ(204u, actions::SetFullScreen::s_classID);
+    EXPECT_EQ(214u, actions::SetMissedKeyActions::s_classID);
+    EXPECT_EQ(231u, actions::SetWindowed::s_classID);
+    EXPECT_EQ(232u, actions::SetWindowSize::s_classID);
     EXPECT_EQ(253u, actions::WaitFlipbookMode::s_classID);
     EXPECT_EQ(254u, actions::WaitForSprite::s_classID);
     EXPECT_EQ(254u + 6u, Action::s_nextClassID);
@@ -722,7 +751,7 @@ TEST(ActionRegistry, TagsWithoutAClassAndUnknownTagsMakeNoAction)
 {
     test::RegisterProbes();
     XmlNode const* const root =
-        test::ParseXml("<l><add_character/><unknown/><goto label=\"x\"/></l>");
+        test::ParseXml("<l><update_hint_display/><unknown/><goto label=\"x\"/></l>");
     XmlNode const* const unbuilt = root->begin();
     EXPECT_EQ(nullptr, Action::CreateAction(unbuilt));
     EXPECT_EQ(nullptr, Action::CreateAction(unbuilt->GetNextSibling()));

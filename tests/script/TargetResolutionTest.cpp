@@ -103,7 +103,7 @@ public:
         // The stack, bottom first.
         Stacked(new NamesLayer("bottom"), {"shared", "low"});
         Stacked(new NamesLayer("twin"), {"which"});
-        Character* const hero = new Character("hero");
+        Character* const hero = new Character("hero", nullptr);
         Label(hero, "hero");
         Layer::AddCharacter(hero);
         hero->SetDefaultSprite(AddSprite(hero, "hero")); // the character's flipbook
