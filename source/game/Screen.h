@@ -22,12 +22,14 @@
 #include "game/ElementVocabulary.h"
 #include "scene/Layer.h"
 
+#include <map>
 #include <string>
 
 namespace quorl
 {
 
 class ActionList;
+class SpriteSet;
 
 class Screen : public Layer
 {
@@ -53,6 +55,8 @@ public:
     // The element through the vocabulary of the loading state (the top level in state 3,
     // the solve vocabulary in states 4 and 5); false when none handles it.
     bool ProcessNode(XmlNode const* node, char const* folder) override;
+    // The screen's sprite set of that name (a set without a name is kept under ""), or null.
+    SpriteSet* GetSpriteSet(std::string const& name) override;
 
     // Loads the screen at once: the sprite file (false when it cannot be read, the state
     // staying 0), then the logic file in state 3; when that was read, the system time is
@@ -114,11 +118,15 @@ private:
     // one replacing an earlier).
     static void ReadStartActions(Screen& screen, XmlNode const* node, char const* folder);
 
+    // `sprite_set`: the set read against this screen, kept under its `name`; a second set of
+    // the same name deletes and replaces the first.
+    static void ReadSpriteSet(Screen& screen, XmlNode const* node, char const* folder);
+
     // The start actions taken out of their field, then run on this screen with no sprite.
     void RunStartActions();
 
-    // The sprite sets by name (owned) and the solve state with its progress and initially
-    // solved count join here with SpriteSet and SolveState.
+    std::map<std::string, SpriteSet*> m_spriteSets; // owned
+    // The solve state with its progress and initially solved count joins here with SolveState.
     SharedPtr<ActionList> m_startActions;
     int m_loadingState = kNothingRead;
 };
