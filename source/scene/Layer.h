@@ -131,6 +131,8 @@ public:
     void AddSprite(Sprite* sprite);
     // Moves the sprite's entry to the new name and renames the sprite.
     void RenameSprite(Sprite* sprite, std::string const& name);
+    // Takes ownership of the group; the groups are deleted with the layer, before its sprites.
+    void AddRadioGroup(RadioGroup* group) { m_radioGroups.push_back(group); }
     // This layer's own entry as a new strong pointer, or an empty pointer.
     SharedPtr<ActionList> GetActionList(std::string const& name) const;
     SharedPtr<ActionSet> GetActionSet(std::string const& name) const;
