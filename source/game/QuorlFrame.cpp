@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "game/InventoryDisplay.h"
 #include "game/Profile.h"
 #include "scene/Cursor.h"
 #include "scene/Gesture.h"
@@ -184,7 +185,7 @@ void Quorl::Shutdown()
     ActionList::TerminateAll();
     Cursor::Shutdown();
     Layer::Shutdown();
-    // InventoryDisplay::Shutdown joins here, before the particle templates go.
+    InventoryDisplay::Shutdown();
     ParticleSys::Shutdown();
     // GameData::Shutdown joins here, after the particle templates and before the profiles.
     Profile::Shutdown();

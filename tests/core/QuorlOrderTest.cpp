@@ -52,7 +52,7 @@ public:
     }
 };
 
-using PageEvent = Event<EventInventoryPageArgListType, Dispatcher>;
+using PageEvent = Event<EventInventoryPageArgListType, SafeDispatcher>;
 
 } // namespace
 
