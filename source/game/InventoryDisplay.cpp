@@ -290,6 +290,10 @@ void InventoryDisplay::OnEvent(EventQueueInventoryActionListArgListType const& e
     }
     SharedPtr<ActionList> const list = e.list;
     LivePtr<InventoryDisplay> const live(this);
+    // The refreshes that the lists ask for wait until the walk is over, so that every slot
+    // keeps the item it showed when the event arrived.
+    bool const outer = !m_refreshing;
+    m_refreshing = true;
     for (LivePtr<sprites::Marker> const& slot : chosen)
     {
         if (!live)
@@ -301,6 +305,11 @@ void InventoryDisplay::OnEvent(EventQueueInventoryActionListArgListType const& e
             ++*e.count;
         ActionList::Execute(list, m_layer, marker);
     }
+    if (!live || !outer)
+        return;
+    m_refreshing = false;
+    if (m_again)
+        UpdateDisplay();
 }
 
 // --- The records --------------------------------------------------------------------------
