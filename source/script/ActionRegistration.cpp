@@ -5,6 +5,7 @@
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
+#include "script/actions/InventoryActions.h"
 #include "script/actions/MoveTo.h"
 #include "script/actions/ParticleActions.h"
 
@@ -30,7 +31,7 @@ Entry const kActionClasses[] = {
     {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
     {"add_character", nullptr, nullptr}, // 103
     {"add_hint", nullptr, nullptr}, // 104
-    {"add_inventory_item", nullptr, nullptr}, // 105
+    {actions::AddInventoryItem::s_qrlToken, &actions::AddInventoryItem::MakeAddInventoryItem, &actions::AddInventoryItem::s_classID}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
     {"add_screen", nullptr, nullptr}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
@@ -70,7 +71,7 @@ Entry const kActionClasses[] = {
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
     {"if_fullscreen", nullptr, nullptr}, // 144
-    {"if_has_inventory_item", nullptr, nullptr}, // 145
+    {actions::IfHasInventoryItem::s_qrlToken, &actions::IfHasInventoryItem::MakeIfHasInventoryItem, &actions::IfHasInventoryItem::s_classID}, // 145
     {"if_has_locked_layer", nullptr, nullptr}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
     {"if_has_tokens", nullptr, nullptr}, // 148
@@ -88,21 +89,21 @@ Entry const kActionClasses[] = {
     {"lock_top_layer", nullptr, nullptr}, // 160
     {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
-    {"next_inventory_page", nullptr, nullptr}, // 163
+    {actions::NextInventoryPage::s_qrlToken, &actions::NextInventoryPage::MakeNextInventoryPage, &actions::NextInventoryPage::s_classID}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {"play_flipbook", nullptr, nullptr}, // 165
     {"play_screen_sequence", nullptr, nullptr}, // 166
     {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
     {"play_to_page", nullptr, nullptr}, // 168
     {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
-    {"previous_inventory_page", nullptr, nullptr}, // 170
+    {actions::PreviousInventoryPage::s_qrlToken, &actions::PreviousInventoryPage::MakePreviousInventoryPage, &actions::PreviousInventoryPage::s_classID}, // 170
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
-    {"queue_inventory_action_list", nullptr, nullptr}, // 172
-    {"remove_inventory_item", nullptr, nullptr}, // 173
+    {actions::QueueInventoryActionList::s_qrlToken, &actions::QueueInventoryActionList::MakeQueueInventoryActionList, &actions::QueueInventoryActionList::s_classID}, // 172
+    {actions::RemoveInventoryItem::s_qrlToken, &actions::RemoveInventoryItem::MakeRemoveInventoryItem, &actions::RemoveInventoryItem::s_classID}, // 173
     {"remove_loading_screen", nullptr, nullptr}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
     {"remove_top_layer", nullptr, nullptr}, // 176
-    {"replace_inventory_item", nullptr, nullptr}, // 177
+    {actions::ReplaceInventoryItem::s_qrlToken, &actions::ReplaceInventoryItem::MakeReplaceInventoryItem, &actions::ReplaceInventoryItem::s_classID}, // 177
     {"reset_game_clock", nullptr, nullptr}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
     {"restore_screen", nullptr, nullptr}, // 180

@@ -7,6 +7,7 @@
 #include "scene/SceneTestSupport.h"
 #include "script/ActionRegistration.h"
 #include "script/actions/GestureActions.h"
+#include "script/actions/InventoryActions.h"
 #include "script/actions/ParticleActions.h"
 
 #include <gtest/gtest.h>
@@ -679,13 +680,20 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     // The classes that exist hold their ids.
     EXPECT_EQ(101u, actions::ActivateGestureListener::s_classID);
     EXPECT_EQ(102u, actions::ActivateParticleSystem::s_classID);
+    EXPECT_EQ(105u, actions::AddInventoryItem::s_classID);
     EXPECT_EQ(106u, actions::AddParticleSystem::s_classID);
     EXPECT_EQ(109u, actions::ApplyGesture::s_classID);
     EXPECT_EQ(119u, actions::DeactivateParticleSystem::s_classID);
     EXPECT_EQ(120u, actions::Delay::s_classID);
     EXPECT_EQ(134u, actions::Goto::s_classID);
+    EXPECT_EQ(145u, actions::IfHasInventoryItem::s_classID);
+    EXPECT_EQ(163u, actions::NextInventoryPage::s_classID);
     EXPECT_EQ(164u, actions::Pause::s_classID);
+    EXPECT_EQ(170u, actions::PreviousInventoryPage::s_classID);
     EXPECT_EQ(171u, actions::QueueActionList::s_classID);
+    EXPECT_EQ(172u, actions::QueueInventoryActionList::s_classID);
+    EXPECT_EQ(173u, actions::RemoveInventoryItem::s_classID);
+    EXPECT_EQ(177u, actions::ReplaceInventoryItem::s_classID);
     EXPECT_EQ(181u, actions::Resume::s_classID);
     EXPECT_EQ(182u, actions::RunActionList::s_classID);
     EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
