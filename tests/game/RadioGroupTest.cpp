@@ -220,7 +220,4 @@ INSTANTIATE_TEST_SUITE_P(Table, GroupStackReplaced, ::testing::ValuesIn(kGroupRe
                          [](::testing::TestParamInfo<GroupReplaceCase> const& info)
                          { return std::to_string(info.index); });
 
-// The select action's call through Sprite::GetRadioGroup joins here with the sprite-property
-// actions.
-
 } // namespace
