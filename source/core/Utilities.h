@@ -21,6 +21,9 @@ namespace quorl
 class Layer;
 class Sprite;
 class TargetActionList;
+class TargetLayer;
+class TargetSprite;
+class TargetSpriteSet;
 class XmlNode;
 template <typename T> struct QuorlPoint;
 template <typename T> struct QuorlRect;
@@ -119,6 +122,24 @@ public:
     // action-list engine (script/UtilitiesRunActionList.cpp).
     static bool RunActionList(TargetActionList const& target, Layer* layer, Sprite* sprite,
                               Layer* runLayer, Sprite* runSprite);
+
+    // The member function with the value on the sprite the target names, or, when the set
+    // target is not empty (a layer part or a set name), on every live member of the set it
+    // names instead, the sprite target then unread. Nothing when the one used does not
+    // resolve. Names resolve against the current layer and acting sprite. Instances for
+    // unsigned and float; defined beside the targets (script/UtilitiesSpriteOrSet.cpp).
+    template <typename T>
+    static void ProcessSpriteOrSet(TargetSprite const& sprite, TargetSpriteSet const& set,
+                                   void (Sprite::*function)(T), Layer* layer, Sprite* acting,
+                                   T value);
+    // With a layer text that is not empty (before resolution): the layer member function on
+    // the layer it names (nothing when none), sprite and set unread; otherwise
+    // ProcessSpriteOrSet. Instance for unsigned.
+    template <typename T>
+    static void ProcessLayerSpriteOrSet(TargetLayer const& targetLayer, TargetSprite const& sprite,
+                                        TargetSpriteSet const& set, void (Layer::*layerFunction)(T),
+                                        void (Sprite::*function)(T), Layer* layer, Sprite* acting,
+                                        T value);
 
     // Replaces every occurrence of `token` in `text`, left to right and non-overlapping;
     // returns how many. An empty token replaces nothing.

@@ -600,6 +600,12 @@ char const* XmlNode::GetAttribute(char const* name) const
     return nullptr;
 }
 
+std::string XmlNode::GetText(XmlNode const* node, char const* name)
+{
+    char const* const value = node ? node->GetAttribute(name) : nullptr;
+    return value ? std::string(value) : std::string();
+}
+
 bool XmlNode::GetAttribute(char const* name, std::string& out) const
 {
     char const* v = GetAttribute(name);

@@ -81,6 +81,8 @@ public:
     char const* GetAttribute(char const* name) const;
     // True and out = the raw value; false and out emptied when absent.
     bool GetAttribute(char const* name, std::string& out) const;
+    // The raw value as written; the empty text when absent or when node is null.
+    static std::string GetText(XmlNode const* node, char const* name);
     // Decimal integer (leading whitespace and sign, stops at the first non-digit, none gives
     // 0), saturated to the int range. Absent: def, false.
     bool GetAttribute(char const* name, int& out, int def) const;

@@ -40,6 +40,12 @@ public:
     }
 
     bool Contains(char const* tag) const { return m_handlers.find(tag) != m_handlers.end(); }
+    // The tag's handler, or null.
+    Handler Find(char const* tag) const
+    {
+        auto const it = m_handlers.find(tag);
+        return it == m_handlers.end() ? nullptr : it->second;
+    }
 
 private:
     std::map<std::string, Handler, std::less<>> m_handlers;

@@ -14,6 +14,7 @@
 #include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "game/GameData.h"
 #include "game/InventoryDisplay.h"
 #include "game/Profile.h"
 #include "scene/Cursor.h"
@@ -62,6 +63,8 @@ void Quorl::Init()
     StringTable::GetInstance()->LoadLanguage(GetLanguageCode()[0], GetLanguageCode()[1]);
     Profile::Init();
     s_gameClock = new GameClock();
+    // Read on its first use, which may have been earlier (a colour name of the configuration).
+    GameData::GetInstance()->RunStartActions();
 }
 
 void Quorl::Tick()
@@ -187,7 +190,7 @@ void Quorl::Shutdown()
     Layer::Shutdown();
     InventoryDisplay::Shutdown();
     ParticleSys::Shutdown();
-    // GameData::Shutdown joins here, after the particle templates and before the profiles.
+    GameData::Shutdown();
     Profile::Shutdown();
     StringTable::Shutdown();
     Audio::Shutdown();

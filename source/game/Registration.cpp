@@ -6,9 +6,11 @@
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
+#include "game/GameData.h"
 #include "game/ResourceLayer.h"
 #include "game/Screen.h"
 #include "game/profileSections/SectionRegistration.h"
+#include "game/solveItems/SolveItemRegistration.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Gesture.h"
 #include "scene/Layer.h"
@@ -73,10 +75,22 @@ void ResolveColorName(std::string const& text, Layer* layer, Sprite* sprite, std
     ActionVarName(text).GetVarName(layer, sprite, out);
 }
 
+// The colour readers' names: the game data's colour table, which the first name read
+// creates, reading its file.
+bool LookUpColor(std::string const& name, unsigned& color)
+{
+    GameData const* const data = GameData::GetInstance();
+    if (!data->HasColor(name))
+        return false;
+    color = data->GetColor(name);
+    return true;
+}
+
 void RegisterHooks()
 {
     Config::SetGlobalLookupSetter(&SetGlobalLookup);
     Utilities::SetColorNameResolver(&ResolveColorName);
+    Utilities::SetColorLookup(&LookUpColor);
 }
 
 } // namespace
@@ -87,10 +101,10 @@ void RegisterAll()
     if (s_registered)
         return;
     s_registered = true;
-    // The class registries, each numbering its classes in its own order. The solve items
-    // join here.
+    // The class registries, each numbering its classes in its own order.
     RegisterActionClasses();
     RegisterSpriteClasses();
+    RegisterSolveItemClasses();
     // The gesture types, before any action set parses gesture names: "over" and "out", then
     // the recognisers in the order they are fed, which fixes the codes any 4, click 8,
     // hold 16, sideside 32 and updown 64.

@@ -8,6 +8,7 @@
 #include "game/RadioGroup.h"
 #include "game/Slider.h"
 #include "scene/SpriteSet.h"
+#include "game/SolveItem.h"
 #include "script/ActionList.h"
 #include "script/TargetActionList.h"
 
@@ -26,7 +27,7 @@ Screen::Screen(std::string const& name) : Layer(name) {}
 Screen::~Screen()
 {
     EmptyPointerMap(m_spriteSets);
-    // The solve state is deleted here, after the sets, once SolveState exists.
+    // The solve state, with its blocks and items, goes after the sets with the members.
     m_startActions.Reset();
 }
 
@@ -49,7 +50,7 @@ void Screen::RegisterVocabulary()
     Vocabulary& top = GetTopLevelVocabulary();
     top.Register("load_actions", &ReadLoadActions);
     top.Register("start_actions", &ReadStartActions);
-    // `solve_state` joins the top level here with SolveState.
+    top.Register("solve_state", &ReadSolveState);
     top.Register("radio_group", [](Screen& screen, XmlNode const* node, char const*)
                  { RadioGroup::Build(screen, node); });
     // A slider owns itself; one that cannot work is not made.
@@ -62,8 +63,12 @@ void Screen::RegisterVocabulary()
                  { InventoryDisplay::Create(&screen, node); });
     // `level_display` joins here with LevelDisplay.
     // `game_time_display` joins here with GameTimeDisplay.
-    // The solve vocabulary (`solve_block`, `solve_actions`, `unsolve_actions`, `start_actions`
-    // and `all_found_actions`) joins GetSolveVocabulary here with SolveState.
+    Vocabulary& solve = GetSolveVocabulary();
+    solve.Register("solve_block", &ReadSolveBlock);
+    solve.Register("solve_actions", &ReadSolveActions);
+    solve.Register("unsolve_actions", &ReadUnsolveActions);
+    solve.Register("start_actions", &ReadBlockStartActions);
+    solve.Register("all_found_actions", &ReadAllFoundActions);
 }
 
 bool Screen::ProcessNode(XmlNode const* node, char const* folder)
@@ -77,8 +82,16 @@ bool Screen::ProcessNode(XmlNode const* node, char const* folder)
         return GetTopLevelVocabulary().Handle(*this, tag, node, folder);
     case kInSolveState:
     case kInSolveBlock:
-        // Any other element becomes a solve item here once SolveItem exists.
-        return GetSolveVocabulary().Handle(*this, tag, node, folder);
+    {
+        if (GetSolveVocabulary().Handle(*this, tag, node, folder))
+            return true;
+        // Any other element is a solve item, when its tag makes one.
+        SolveItem* const item = SolveItem::CreateSolveItem(node, this);
+        if (!item)
+            return false;
+        m_solveState.AddItem(item);
+        return true;
+    }
     default:
         return false;
     }
@@ -123,6 +136,87 @@ SpriteSet* Screen::GetSpriteSet(std::string const& name)
     return it == m_spriteSets.end() ? nullptr : it->second;
 }
 
+void Screen::ReadSolveState(Screen& screen, XmlNode const* node, char const* folder)
+{
+    // Every child through the loader, so `if` works inside; a second element adds to the
+    // same state.
+    screen.LoadSubNodesInState(node, folder, kInSolveState);
+}
+
+void Screen::ReadSolveBlock(Screen& screen, XmlNode const* node, char const* folder)
+{
+    // A block inside a block is no block: it is skipped with its children.
+    if (screen.m_loadingState != kInSolveState)
+        return;
+    screen.m_solveState.StartBlock(node, &screen);
+    if (!screen.LoadSubNodesInState(node, folder, kInSolveBlock))
+        return;
+    screen.m_solveState.EndBlock();
+}
+
+void Screen::ReadSolveActions(Screen& screen, XmlNode const* node, char const*)
+{
+    screen.m_solveState.AddSolveActions(ActionList::Create(node, true));
+}
+
+void Screen::ReadUnsolveActions(Screen& screen, XmlNode const* node, char const*)
+{
+    // The state's, also when written inside a block.
+    screen.m_solveState.SetUnsolveActions(ActionList::Create(node, true));
+}
+
+void Screen::ReadBlockStartActions(Screen& screen, XmlNode const* node, char const*)
+{
+    screen.m_solveState.AddStartActions(ActionList::Create(node, true));
+}
+
+void Screen::ReadAllFoundActions(Screen&, XmlNode const*, char const*)
+{
+    // Recognised and dropped: the list becomes the all-found actions of the active profile's
+    // item-list section here, with profileSections::ItemList.
+}
+
+// --- The solve state --------------------------------------------------------------------------
+
+bool Screen::CheckSolveState()
+{
+    if (!m_solveReady)
+        return false;
+    if (m_checkingSolve)
+        return m_lastSolved;
+    LivePtr<Layer> const live(this);
+    m_checkingSolve = true;
+    bool const solved = m_solveState.Check(this, m_solveProgress);
+    if (!live)
+        return false;
+    m_checkingSolve = false;
+    m_lastSolved = solved;
+    if (m_initiallySolved < 0)
+        m_initiallySolved = int(m_solveState.GetSolvedCount());
+    return solved;
+}
+
+unsigned Screen::GetNumSolveItems() const
+{
+    return m_solveState.GetCounted();
+}
+
+unsigned Screen::GetNumSolved() const
+{
+    return m_solveState.GetSolvedCount();
+}
+
+unsigned Screen::GetNumInitiallySolved() const
+{
+    return unsigned(m_initiallySolved);
+}
+
+void Screen::ResetSolveProgress()
+{
+    m_solveProgress = SolveState::SolveData();
+    m_solveReady = true;
+}
+
 void Screen::RunStartActions()
 {
     // Out of the field first: the run may delete this screen, and it runs once.
@@ -136,15 +230,20 @@ bool Screen::Init()
 {
     LivePtr<Layer> const self(this);
     if (!LoadQrl(nullptr))
+    {
+        ResetSolveProgress(); // the load has ended: an empty screen is checked like any other
         return false;
+    }
     if (!self)
         return true;
     m_loadingState = kReadingLogic;
     std::string const folder = GetName();
     bool const read = LoadXml(folder.c_str(), false, false, false);
-    if (!self || !read)
+    if (!self)
         return true;
-    // The solve progress is reset here once SolveState exists.
+    ResetSolveProgress();
+    if (!read)
+        return true;
     if (m_startActions)
     {
         Quorl::UpdateSystemTime();
@@ -160,14 +259,20 @@ bool Screen::ContinueLoading()
     {
     case kNothingRead:
         if (!StartLoadingQrl(nullptr))
+        {
+            ResetSolveProgress();
             return true;
+        }
         m_loadingState = kReadingSprites;
         return false;
     case kSpritesRead:
     {
         std::string const folder = GetName();
         if (!StartLoadingXml(folder.c_str(), false, false, false))
+        {
+            ResetSolveProgress();
             return true;
+        }
         m_loadingState = kReadingLogic;
         return false;
     }
@@ -182,7 +287,8 @@ bool Screen::ContinueLoading()
         if (finished)
         {
             m_loadingState = sprites ? kSpritesRead : kLogicRead;
-            // After the logic file, the solve progress is reset here once SolveState exists.
+            if (!sprites)
+                ResetSolveProgress();
         }
         return false;
     }

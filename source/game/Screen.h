@@ -8,7 +8,9 @@
 // RegisterVocabulary and by each subsystem that adds an element): one for the top level and
 // one for the inside of a solve state or block. Unknown elements are skipped with their
 // children. `load_actions` run at once while the file is read; the last `start_actions`
-// are kept and run once, after the last element.
+// are kept and run once, after the last element. Inside a solve state, an element that no
+// handler takes is made into a solve item when its tag makes one. The screen owns its solve
+// state (blocks and items included), which is evaluated only when a script checks it.
 //
 // A screen on the stack belongs to the stack, a loading screen to the topmost slot. Scripts
 // run while a screen loads can delete it: every operation here checks the screen's liveness
@@ -20,6 +22,7 @@
 #include "core/EventRecords.h"
 #include "core/SharedPtr.h"
 #include "game/ElementVocabulary.h"
+#include "game/SolveState.h"
 #include "scene/Layer.h"
 
 #include <map>
@@ -57,6 +60,21 @@ public:
     bool ProcessNode(XmlNode const* node, char const* folder) override;
     // The screen's sprite set of that name (a set without a name is kept under ""), or null.
     SpriteSet* GetSpriteSet(std::string const& name) override;
+
+    // --- The solve state ------------------------------------------------------------------
+    // SolveState::Check with the screen's progress; at the first call after the load the
+    // state's solved count becomes the initially solved count. Until the load has ended
+    // (the progress reset after the logic file, or a load that ended without one) the answer
+    // is false and nothing is evaluated. A call made while this screen's check runs (from
+    // one of its lists) returns the last answer and evaluates nothing.
+    bool CheckSolveState() override;
+    // The counters of the state's last evaluation of its own items.
+    unsigned GetNumSolveItems() const override;
+    unsigned GetNumSolved() const override;
+    // 0xFFFFFFFF until the first check after the load.
+    unsigned GetNumInitiallySolved() const override;
+    SolveState& GetSolveState() { return m_solveState; }
+    SolveState::SolveData const& GetSolveProgress() const { return m_solveProgress; }
 
     // Loads the screen at once: the sprite file (false when it cannot be read, the state
     // staying 0), then the logic file in state 3; when that was read, the system time is
@@ -121,14 +139,30 @@ private:
     // `sprite_set`: the set read against this screen, kept under its `name`; a second set of
     // the same name deletes and replaces the first.
     static void ReadSpriteSet(Screen& screen, XmlNode const* node, char const* folder);
+    // The solve vocabulary: `solve_state` at the top level; `solve_block`, `solve_actions`,
+    // `unsolve_actions`, `start_actions` and `all_found_actions` inside it. Every list has
+    // the labels "start" and "end".
+    static void ReadSolveState(Screen& screen, XmlNode const* node, char const* folder);
+    static void ReadSolveBlock(Screen& screen, XmlNode const* node, char const* folder);
+    static void ReadSolveActions(Screen& screen, XmlNode const* node, char const* folder);
+    static void ReadUnsolveActions(Screen& screen, XmlNode const* node, char const* folder);
+    static void ReadBlockStartActions(Screen& screen, XmlNode const* node, char const* folder);
+    static void ReadAllFoundActions(Screen& screen, XmlNode const* node, char const* folder);
 
     // The start actions taken out of their field, then run on this screen with no sprite.
     void RunStartActions();
+    // The load has ended: the progress at the first block, not visited; checks evaluate.
+    void ResetSolveProgress();
 
     std::map<std::string, SpriteSet*> m_spriteSets; // owned
-    // The solve state with its progress and initially solved count joins here with SolveState.
+    SolveState m_solveState;
+    SolveState::SolveData m_solveProgress;
+    int m_initiallySolved = -1;
     SharedPtr<ActionList> m_startActions;
     int m_loadingState = kNothingRead;
+    bool m_solveReady = false;    // the load has ended; checks evaluate
+    bool m_checkingSolve = false; // a check of this screen is running
+    bool m_lastSolved = false;    // the answer of the last check
 };
 
 } // namespace quorl

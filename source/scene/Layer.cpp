@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
+#include "game/GameData.h"
 #include "game/RadioGroup.h"
 #include "scene/Character.h"
 #include "scene/Gesture.h"
@@ -373,10 +374,13 @@ SharedPtr<T> Layer::FindResource(std::map<std::string, SharedPtr<T>> Layer::*ent
             return it->second.StrongCopy();
         }
     }
-    // The game data's list or set of that name is the last answer once the game data exists.
+    // The game data's list or set of that name is the last answer.
     if (outLayer)
         *outLayer = nullptr;
-    return SharedPtr<T>();
+    if constexpr (std::is_same_v<T, ActionList>)
+        return GameData::GetInstance()->GetActionList(name);
+    else
+        return GameData::GetInstance()->GetActionSet(name);
 }
 
 SharedPtr<ActionList> Layer::FindActionList(std::string const& name, Layer* start, Layer** outLayer)
@@ -423,7 +427,10 @@ void Layer::RenameSprite(Sprite* sprite, std::string const& name)
     auto const it = m_spriteNames.find(sprite->GetName());
     if (it != m_spriteNames.end() && it->second == sprite)
         m_spriteNames.erase(it);
-    m_spriteNames[name] = sprite;
+    // Only a sprite this layer owns enters its name map: an attached copy or a sprite of
+    // another layer can die without the layer knowing, and would leave the entry dangling.
+    if (std::find(m_sprites.begin(), m_sprites.end(), sprite) != m_sprites.end())
+        m_spriteNames[name] = sprite;
     sprite->SetName(name);
 }
 

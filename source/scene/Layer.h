@@ -129,7 +129,8 @@ public:
     Sprite* GetSprite(std::string const& name) const;
     // Takes ownership; a non-empty name is registered (replacing an earlier sprite's entry).
     void AddSprite(Sprite* sprite);
-    // Moves the sprite's entry to the new name and renames the sprite.
+    // Renames the sprite; its entry moves to the new name when the layer owns the sprite (an
+    // old entry goes only while it names this sprite). Other sprites only take the name.
     void RenameSprite(Sprite* sprite, std::string const& name);
     // Takes ownership of the group; the groups are deleted with the layer, before its sprites.
     void AddRadioGroup(RadioGroup* group) { m_radioGroups.push_back(group); }
@@ -210,6 +211,8 @@ public:
     float GetDisplayPerLayerY() const { return m_displayPerLayerY; }
 
     std::string const& GetName() const { return m_name; }
+    // Renames the layer; a character keeps its registry entry under the old name.
+    void SetName(std::string const& name) { m_name = name; }
     std::vector<Sprite*> const& GetSprites() const { return m_sprites; }
     Sprite* GetDefaultSprite() const { return m_defaultSprite; }
     void SetDefaultSprite(Sprite* sprite) { m_defaultSprite = sprite; }
@@ -222,6 +225,8 @@ public:
     sprites::Flipbook* GetSolveDisplay() const { return m_solveDisplay.Get(); }
     // Held by its lifeline; null clears it. The global display is s_solveDisplay.
     void SetSolveDisplay(sprites::Flipbook* flipbook);
+    // No display for this layer. The global one clears with s_solveDisplay.Reset().
+    void ClearSolveDisplay() { SetSolveDisplay(nullptr); }
 
     Lifeline const& GetLifeline() const { return m_lifeline; }
 

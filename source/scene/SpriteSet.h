@@ -35,9 +35,7 @@ public:
     // The members in the order added; dead ones read as null.
     std::vector<LivePtr<Sprite>> const& GetSprites() const { return m_sprites; }
     void AddSprite(Sprite* sprite) { m_sprites.emplace_back(sprite); }
-    // Invoke over the members (the set actions' float and unsigned forms) joins here with
-    // the sprite-property actions; the `hidden`/`shown` set branch of SolveItem and the `set`
-    // of ItemListDisplay read GetSprites once those classes exist.
+    // The `set` of ItemListDisplay reads GetSprites once that class exists.
 
 private:
     std::vector<LivePtr<Sprite>> m_sprites;

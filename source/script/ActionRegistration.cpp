@@ -1,13 +1,25 @@
 #include "script/ActionRegistration.h"
 
 #include "script/Action.h"
+#include "script/actions/AttachmentActions.h"
 #include "script/actions/AudioActions.h"
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/InventoryActions.h"
+#include "script/actions/LayerActions.h"
+#include "script/actions/LoadingActions.h"
 #include "script/actions/MoveTo.h"
 #include "script/actions/ParticleActions.h"
+#include "script/actions/ProfileActions.h"
+#include "script/actions/SavedScreenActions.h"
+#include "script/actions/ScreenActions.h"
+#include "script/actions/SolveActions.h"
+#include "script/actions/SpriteConditionals.h"
+#include "script/actions/SpriteFlagActions.h"
+#include "script/actions/SpriteReferenceActions.h"
+#include "script/actions/SpriteValueActions.h"
+#include "script/actions/TextActions.h"
 
 #include <cstring>
 
@@ -33,22 +45,22 @@ Entry const kActionClasses[] = {
     {"add_hint", nullptr, nullptr}, // 104
     {actions::AddInventoryItem::s_qrlToken, &actions::AddInventoryItem::MakeAddInventoryItem, &actions::AddInventoryItem::s_classID}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
-    {"add_screen", nullptr, nullptr}, // 107
+    {actions::AddScreen::s_qrlToken, &actions::AddScreen::MakeAddScreen, &actions::AddScreen::s_classID}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
     {actions::ApplyGesture::s_qrlToken, &actions::ApplyGesture::MakeApplyGesture, &actions::ApplyGesture::s_classID}, // 109
     {"attach_flipbook", nullptr, nullptr}, // 110
-    {"attach_in_layer_filter", nullptr, nullptr}, // 111
-    {"attach_sprite", nullptr, nullptr}, // 112
-    {"bind_sprite", nullptr, nullptr}, // 113
+    {actions::AttachInLayerFilter::s_qrlToken, &actions::AttachInLayerFilter::MakeAttachInLayerFilter, &actions::AttachInLayerFilter::s_classID}, // 111
+    {actions::AttachSprite::s_qrlToken, &actions::AttachSprite::MakeAttachSprite, &actions::AttachSprite::s_classID}, // 112
+    {actions::BindSprite::s_qrlToken, &actions::BindSprite::MakeBindSprite, &actions::BindSprite::s_classID}, // 113
     {"character_action", nullptr, nullptr}, // 114
     {"chase_cursor", nullptr, nullptr}, // 115
-    {"check_solve_state", nullptr, nullptr}, // 116
-    {"clear_flag", nullptr, nullptr}, // 117
+    {actions::CheckSolveState::s_qrlToken, &actions::CheckSolveState::MakeCheckSolveState, &actions::CheckSolveState::s_classID}, // 116
+    {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
     {"complete_level", nullptr, nullptr}, // 118
     {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
     {"delete_profile", nullptr, nullptr}, // 121
-    {"detach_object", nullptr, nullptr}, // 122
+    {actions::DetachObject::s_qrlToken, &actions::DetachObject::MakeDetachObject, &actions::DetachObject::s_classID}, // 122
     {"exit_game", nullptr, nullptr}, // 123
     {actions::FadeAlpha::s_qrlToken, &actions::FadeAlpha::MakeFadeAlpha, &actions::FadeAlpha::s_classID}, // 124
     {actions::FadeAngle::s_qrlToken, &actions::FadeAngle::MakeFadeAngle, &actions::FadeAngle::s_classID}, // 125
@@ -59,40 +71,40 @@ Entry const kActionClasses[] = {
     {actions::FadeLayerColor::s_qrlToken, &actions::FadeLayerColor::MakeFadeLayerColor, &actions::FadeLayerColor::s_classID}, // 130
     {actions::FadeScale::s_qrlToken, &actions::FadeScale::MakeFadeScale, &actions::FadeScale::s_classID}, // 131
     {"find_item", nullptr, nullptr}, // 132
-    {"float_top_layer", nullptr, nullptr}, // 133
+    {actions::FloatTopLayer::s_qrlToken, &actions::FloatTopLayer::MakeFloatTopLayer, &actions::FloatTopLayer::s_classID}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
     {"hide_character", nullptr, nullptr}, // 135
-    {"hide_layer", nullptr, nullptr}, // 136
+    {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
     {"hint_item", nullptr, nullptr}, // 137
-    {"hook_check_solve_state", nullptr, nullptr}, // 138
+    {actions::HookCheckSolveState::s_qrlToken, &actions::HookCheckSolveState::MakeHookCheckSolveState, &actions::HookCheckSolveState::s_classID}, // 138
     {"if_cursor_mode", nullptr, nullptr}, // 139
-    {"if_flag", nullptr, nullptr}, // 140
+    {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
     {"if_flipbook_mode", nullptr, nullptr}, // 141
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
     {"if_fullscreen", nullptr, nullptr}, // 144
     {actions::IfHasInventoryItem::s_qrlToken, &actions::IfHasInventoryItem::MakeIfHasInventoryItem, &actions::IfHasInventoryItem::s_classID}, // 145
-    {"if_has_locked_layer", nullptr, nullptr}, // 146
+    {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
     {"if_has_tokens", nullptr, nullptr}, // 148
-    {"if_layer_exists", nullptr, nullptr}, // 149
-    {"if_mouse_over", nullptr, nullptr}, // 150
+    {actions::IfLayerExists::s_qrlToken, &actions::IfLayerExists::MakeIfLayerExists, &actions::IfLayerExists::s_classID}, // 149
+    {actions::IfMouseOver::s_qrlToken, &actions::IfMouseOver::MakeIfMouseOver, &actions::IfMouseOver::s_classID}, // 150
     {"if_profile_active", nullptr, nullptr}, // 151
-    {"if_sprite_exists", nullptr, nullptr}, // 152
-    {"if_string_exists", nullptr, nullptr}, // 153
-    {"if_string_letter", nullptr, nullptr}, // 154
-    {"if_visible", nullptr, nullptr}, // 155
+    {actions::IfSpriteExists::s_qrlToken, &actions::IfSpriteExists::MakeIfSpriteExists, &actions::IfSpriteExists::s_classID}, // 152
+    {actions::IfStringExists::s_qrlToken, &actions::IfStringExists::MakeIfStringExists, &actions::IfStringExists::s_classID}, // 153
+    {actions::IfStringLetter::s_qrlToken, &actions::IfStringLetter::MakeIfStringLetter, &actions::IfStringLetter::s_classID}, // 154
+    {actions::IfVisible::s_qrlToken, &actions::IfVisible::MakeIfVisible, &actions::IfVisible::s_classID}, // 155
     {"if_window_size", nullptr, nullptr}, // 156
     {"limit_to_cursor_mode", nullptr, nullptr}, // 157
-    {"load_resources", nullptr, nullptr}, // 158
-    {"load_screen", nullptr, nullptr}, // 159
-    {"lock_top_layer", nullptr, nullptr}, // 160
+    {actions::LoadResources::s_qrlToken, &actions::LoadResources::MakeLoadResources, &actions::LoadResources::s_classID}, // 158
+    {actions::LoadScreen::s_qrlToken, &actions::LoadScreen::MakeLoadScreen, &actions::LoadScreen::s_classID}, // 159
+    {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
     {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
     {actions::NextInventoryPage::s_qrlToken, &actions::NextInventoryPage::MakeNextInventoryPage, &actions::NextInventoryPage::s_classID}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {"play_flipbook", nullptr, nullptr}, // 165
-    {"play_screen_sequence", nullptr, nullptr}, // 166
+    {actions::PlayScreenSequence::s_qrlToken, &actions::PlayScreenSequence::MakePlayScreenSequence, &actions::PlayScreenSequence::s_classID}, // 166
     {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
     {"play_to_page", nullptr, nullptr}, // 168
     {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
@@ -100,84 +112,84 @@ Entry const kActionClasses[] = {
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
     {actions::QueueInventoryActionList::s_qrlToken, &actions::QueueInventoryActionList::MakeQueueInventoryActionList, &actions::QueueInventoryActionList::s_classID}, // 172
     {actions::RemoveInventoryItem::s_qrlToken, &actions::RemoveInventoryItem::MakeRemoveInventoryItem, &actions::RemoveInventoryItem::s_classID}, // 173
-    {"remove_loading_screen", nullptr, nullptr}, // 174
+    {actions::RemoveLoadingScreen::s_qrlToken, &actions::RemoveLoadingScreen::MakeRemoveLoadingScreen, &actions::RemoveLoadingScreen::s_classID}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
-    {"remove_top_layer", nullptr, nullptr}, // 176
+    {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {actions::ReplaceInventoryItem::s_qrlToken, &actions::ReplaceInventoryItem::MakeReplaceInventoryItem, &actions::ReplaceInventoryItem::s_classID}, // 177
-    {"reset_game_clock", nullptr, nullptr}, // 178
+    {actions::ResetGameClock::s_qrlToken, &actions::ResetGameClock::MakeResetGameClock, &actions::ResetGameClock::s_classID}, // 178
     {"restore_cursor_mode", nullptr, nullptr}, // 179
-    {"restore_screen", nullptr, nullptr}, // 180
+    {actions::RestoreScreen::s_qrlToken, &actions::RestoreScreen::MakeRestoreScreen, &actions::RestoreScreen::s_classID}, // 180
     {actions::Resume::s_qrlToken, &actions::Resume::MakeResume, &actions::Resume::s_classID}, // 181
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
-    {"save_profile", nullptr, nullptr}, // 183
-    {"save_screen", nullptr, nullptr}, // 184
+    {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
+    {actions::SaveScreen::s_qrlToken, &actions::SaveScreen::MakeSaveScreen, &actions::SaveScreen::s_classID}, // 184
     {"select_level", nullptr, nullptr}, // 185
     {"select_profile", nullptr, nullptr}, // 186
-    {"set_action_set", nullptr, nullptr}, // 187
-    {"set_alpha", nullptr, nullptr}, // 188
-    {"set_angle", nullptr, nullptr}, // 189
-    {"set_aspect", nullptr, nullptr}, // 190
-    {"set_button_click", nullptr, nullptr}, // 191
-    {"set_color", nullptr, nullptr}, // 192
-    {"set_current_screen", nullptr, nullptr}, // 193
+    {actions::SetActionSet::s_qrlToken, &actions::SetActionSet::MakeSetActionSet, &actions::SetActionSet::s_classID}, // 187
+    {actions::SetAlpha::s_qrlToken, &actions::SetAlpha::MakeSetAlpha, &actions::SetAlpha::s_classID}, // 188
+    {actions::SetAngle::s_qrlToken, &actions::SetAngle::MakeSetAngle, &actions::SetAngle::s_classID}, // 189
+    {actions::SetAspect::s_qrlToken, &actions::SetAspect::MakeSetAspect, &actions::SetAspect::s_classID}, // 190
+    {actions::SetButtonClick::s_qrlToken, &actions::SetButtonClick::MakeSetButtonClick, &actions::SetButtonClick::s_classID}, // 191
+    {actions::SetColor::s_qrlToken, &actions::SetColor::MakeSetColor, &actions::SetColor::s_classID}, // 192
+    {actions::SetCurrentScreen::s_qrlToken, &actions::SetCurrentScreen::MakeSetCurrentScreen, &actions::SetCurrentScreen::s_classID}, // 193
     {"set_cursor_glow", nullptr, nullptr}, // 194
     {"set_cursor_mode", nullptr, nullptr}, // 195
-    {"set_default_click", nullptr, nullptr}, // 196
+    {actions::SetDefaultClick::s_qrlToken, &actions::SetDefaultClick::MakeSetDefaultClick, &actions::SetDefaultClick::s_classID}, // 196
     {"set_enter_actions", nullptr, nullptr}, // 197
     {"set_escape_actions", nullptr, nullptr}, // 198
     {"set_exit_request_actions", nullptr, nullptr}, // 199
-    {"set_flag", nullptr, nullptr}, // 200
+    {actions::SetFlag::s_qrlToken, &actions::SetFlag::MakeSetFlag, &actions::SetFlag::s_classID}, // 200
     {"set_flipbook", nullptr, nullptr}, // 201
     {"set_flipbook_mode", nullptr, nullptr}, // 202
     {"set_flipbook_page", nullptr, nullptr}, // 203
     {"set_fullscreen", nullptr, nullptr}, // 204
-    {"set_glow", nullptr, nullptr}, // 205
+    {actions::SetGlow::s_qrlToken, &actions::SetGlow::MakeSetGlow, &actions::SetGlow::s_classID}, // 205
     {"set_hints", nullptr, nullptr}, // 206
     {"set_keyboard_focus", nullptr, nullptr}, // 207
-    {"set_layer_background", nullptr, nullptr}, // 208
-    {"set_layer_color", nullptr, nullptr}, // 209
-    {"set_layer_name", nullptr, nullptr}, // 210
-    {"set_loading_screen", nullptr, nullptr}, // 211
+    {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
+    {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
+    {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
+    {actions::SetLoadingScreen::s_qrlToken, &actions::SetLoadingScreen::MakeSetLoadingScreen, &actions::SetLoadingScreen::s_classID}, // 211
     {actions::SetMissedClickActions::s_qrlToken, &actions::SetMissedClickActions::MakeSetMissedClickActions, &actions::SetMissedClickActions::s_classID}, // 212
     {actions::SetMissedClickCount::s_qrlToken, &actions::SetMissedClickCount::MakeSetMissedClickCount, &actions::SetMissedClickCount::s_classID}, // 213
     {"set_missed_key_actions", nullptr, nullptr}, // 214
-    {"set_name", nullptr, nullptr}, // 215
-    {"set_next_screen", nullptr, nullptr}, // 216
+    {actions::SetName::s_qrlToken, &actions::SetName::MakeSetName, &actions::SetName::s_classID}, // 215
+    {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
     {"set_number_tokens", nullptr, nullptr}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {"set_pickup_cursor", nullptr, nullptr}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220
-    {"set_scale", nullptr, nullptr}, // 221
-    {"set_scale_to_bounds", nullptr, nullptr}, // 222
-    {"set_screen", nullptr, nullptr}, // 223
-    {"set_solve_actions", nullptr, nullptr}, // 224
-    {"set_solve_display", nullptr, nullptr}, // 225
-    {"set_sprite", nullptr, nullptr}, // 226
-    {"set_string", nullptr, nullptr}, // 227
-    {"set_string_letter", nullptr, nullptr}, // 228
+    {actions::SetScale::s_qrlToken, &actions::SetScale::MakeSetScale, &actions::SetScale::s_classID}, // 221
+    {actions::SetScaleToBounds::s_qrlToken, &actions::SetScaleToBounds::MakeSetScaleToBounds, &actions::SetScaleToBounds::s_classID}, // 222
+    {actions::SetScreen::s_qrlToken, &actions::SetScreen::MakeSetScreen, &actions::SetScreen::s_classID}, // 223
+    {actions::SetSolveActions::s_qrlToken, &actions::SetSolveActions::MakeSetSolveActions, &actions::SetSolveActions::s_classID}, // 224
+    {actions::SetSolveDisplay::s_qrlToken, &actions::SetSolveDisplay::MakeSetSolveDisplay, &actions::SetSolveDisplay::s_classID}, // 225
+    {actions::SetSprite::s_qrlToken, &actions::SetSprite::MakeSetSprite, &actions::SetSprite::s_classID}, // 226
+    {actions::SetString::s_qrlToken, &actions::SetString::MakeSetString, &actions::SetString::s_classID}, // 227
+    {actions::SetStringLetter::s_qrlToken, &actions::SetStringLetter::MakeSetStringLetter, &actions::SetStringLetter::s_classID}, // 228
     {"set_temp_cursor_mode", nullptr, nullptr}, // 229
     {"set_update_hint_actions", nullptr, nullptr}, // 230
     {"set_windowed", nullptr, nullptr}, // 231
     {"set_window_size", nullptr, nullptr}, // 232
     {"show_character", nullptr, nullptr}, // 233
-    {"show_layer", nullptr, nullptr}, // 234
-    {"show_set", nullptr, nullptr}, // 235
-    {"hide_set", nullptr, nullptr}, // 236
-    {"enable_set", nullptr, nullptr}, // 237
-    {"disable_set", nullptr, nullptr}, // 238
-    {"show", nullptr, nullptr}, // 239
-    {"hide", nullptr, nullptr}, // 240
-    {"enable", nullptr, nullptr}, // 241
-    {"disable", nullptr, nullptr}, // 242
-    {"select", nullptr, nullptr}, // 243
-    {"set_solid_glow", nullptr, nullptr}, // 244
-    {"set_outer_glow", nullptr, nullptr}, // 245
+    {actions::ShowLayer::s_qrlToken, &actions::ShowLayer::MakeShowLayer, &actions::ShowLayer::s_classID}, // 234
+    {actions::ShowSet::s_qrlToken, &actions::ShowSet::MakeShowSet, &actions::ShowSet::s_classID}, // 235
+    {actions::HideSet::s_qrlToken, &actions::HideSet::MakeHideSet, &actions::HideSet::s_classID}, // 236
+    {actions::EnableSet::s_qrlToken, &actions::EnableSet::MakeEnableSet, &actions::EnableSet::s_classID}, // 237
+    {actions::DisableSet::s_qrlToken, &actions::DisableSet::MakeDisableSet, &actions::DisableSet::s_classID}, // 238
+    {actions::Show::s_qrlToken, &actions::Show::MakeShow, &actions::Show::s_classID}, // 239
+    {actions::Hide::s_qrlToken, &actions::Hide::MakeHide, &actions::Hide::s_classID}, // 240
+    {actions::Enable::s_qrlToken, &actions::Enable::MakeEnable, &actions::Enable::s_classID}, // 241
+    {actions::Disable::s_qrlToken, &actions::Disable::MakeDisable, &actions::Disable::s_classID}, // 242
+    {actions::Select::s_qrlToken, &actions::Select::MakeSelect, &actions::Select::s_classID}, // 243
+    {actions::SetSolidGlow::s_qrlToken, &actions::SetSolidGlow::MakeSetSolidGlow, &actions::SetSolidGlow::s_classID}, // 244
+    {actions::SetOuterGlow::s_qrlToken, &actions::SetOuterGlow::MakeSetOuterGlow, &actions::SetOuterGlow::s_classID}, // 245
     {"start_level", nullptr, nullptr}, // 246
-    {"stop_game_clock", nullptr, nullptr}, // 247
+    {actions::StopGameClock::s_qrlToken, &actions::StopGameClock::MakeStopGameClock, &actions::StopGameClock::s_classID}, // 247
     {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
     {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
     {"teleport", nullptr, nullptr}, // 250
-    {"unlock_top_layer", nullptr, nullptr}, // 251
+    {actions::UnlockTopLayer::s_qrlToken, &actions::UnlockTopLayer::MakeUnlockTopLayer, &actions::UnlockTopLayer::s_classID}, // 251
     {"update_hint_display", nullptr, nullptr}, // 252
     {"wait_flipbook_mode", nullptr, nullptr}, // 253
     {"wait_for_sprite", nullptr, nullptr}, // 254

@@ -1,5 +1,6 @@
 // The game's entry point. The engine reads no command line.
 #include "core/Utilities.h"
+#include "game/GameData.h"
 #include "sdl/KeepGLDriversLoaded.h"
 #include "sdl/QuorlView.h"
 
@@ -71,8 +72,6 @@ int main(int, char**)
         std::fprintf(stderr, "cannot read the resource folder %s\n", resources.c_str());
         return 1;
     }
-    // The game data's own check joins here with GameData.
-
     if (!StartVideoOnADisplay())
     {
         std::fprintf(stderr, "cannot open a window: no display\n");
@@ -84,7 +83,15 @@ int main(int, char**)
         if (view.Create())
         {
             view.Launch();
-            status = view.Run();
+            // Start-up has read the game data; without it there is no first screen.
+            if (quorl::GameData::GetInstance()->WasRead())
+                status = view.Run();
+            else
+            {
+                std::fprintf(stderr, "cannot read the game data %s/gamedata.xml\n",
+                             resources.c_str());
+                view.Terminate();
+            }
         }
         else
         {

@@ -4,8 +4,11 @@
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
+#include "core/StringTable.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
+#include "game/GameData.h"
+#include "game/Profile.h"
 #include "game/Registration.h"
 #include "scene/Cursor.h"
 #include "scene/CursorTestSupport.h"
@@ -13,6 +16,7 @@
 #include "scene/Layer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/Sprite.h"
+#include "script/Action.h"
 #include "script/ActionTestSupport.h"
 #include "sdl/RenderTestSupport.h"
 #include "support/CallbackAction.h"
@@ -445,4 +449,81 @@ TEST(QuorlOrder, FarOffPointsSaturateOnTheirWayToTheDisplay)
     Quorl::MouseUp(QuorlPoint<int>(INT_MAX, INT_MAX), kMouseButtonPrimary);
     EXPECT_EQ(nullptr, Layer::s_overSprite.Get());
     Quorl::Shutdown();
+}
+
+// --- The game data's steps ---------------------------------------------------------------
+
+namespace
+{
+
+struct GameDataWitness
+{
+    bool layersGone = false;
+    bool profilesUp = false;
+    bool stringsUp = false;
+    bool audioUp = false;
+    bool destroyed = false;
+};
+GameDataWitness s_gameDataWitness;
+
+// Its destructor runs when the game data lets go of the list that holds it.
+class WitnessAction : public Action
+{
+public:
+    explicit WitnessAction(XmlNode const*) {}
+    ~WitnessAction() override
+    {
+        s_gameDataWitness.destroyed = true;
+        s_gameDataWitness.layersGone = Layer::s_layers.empty();
+        s_gameDataWitness.profilesUp = !Profile::s_profiles.empty();
+        s_gameDataWitness.stringsUp = StringTable::GetInstance()->HasString("probe");
+        s_gameDataWitness.audioUp = Audio::IsInitialized();
+    }
+    int Execute(Layer*, Sprite*, void**) override { return kNext; }
+    void Terminate(Layer*, Sprite*, void**) override {}
+    static Action* Make(XmlNode const* node) { return new WitnessAction(node); }
+};
+
+} // namespace
+
+TEST(QuorlOrder, TheGameDataStartsLastAndGoesAfterTheLayersBeforeTheProfiles)
+{
+    test::TempFolders folders;
+    RegisterAll();
+    test::RegisterCallbackAction();
+    Action::RegisterActionClass("test_witness", &WitnessAction::Make);
+    Audio::SetOpenOutput(&snd::OpenLoopback);
+    folders.WriteEncipheredResource(
+        "strTable.xml", R"(<t><language code="en"><string key="probe" value="p"/></language></t>)");
+    folders.WriteEncipheredResource("gamedata.xml",
+                                    R"(<g><action_list name="kept"><test_witness/></action_list>)"
+                                    R"(<start_actions><test_call name="start"/></start_actions></g>)");
+    bool clockUp = false;
+    bool profilesUp = false;
+    bool audioUp = false;
+    bool stringsUp = false;
+    test::Callbacks()["start"] = [&](Layer* layer, Sprite*)
+    {
+        EXPECT_EQ(nullptr, layer);
+        clockUp = Quorl::s_gameClock != nullptr;
+        profilesUp = !Profile::s_profiles.empty();
+        audioUp = Audio::IsInitialized();
+        stringsUp = StringTable::GetInstance()->HasString("probe");
+        Layer::AddLayer(new Layer("first")); // what the start actions choose
+    };
+    Quorl::Init();
+    EXPECT_TRUE(clockUp);
+    EXPECT_TRUE(profilesUp);
+    EXPECT_TRUE(audioUp);
+    EXPECT_TRUE(stringsUp);
+    EXPECT_EQ("first", Layer::GetLayerName(0));
+
+    Quorl::Shutdown();
+    EXPECT_EQ(nullptr, GameData::PeekInstance());
+    EXPECT_TRUE(s_gameDataWitness.destroyed);
+    EXPECT_TRUE(s_gameDataWitness.layersGone);
+    EXPECT_TRUE(s_gameDataWitness.profilesUp);
+    EXPECT_TRUE(s_gameDataWitness.stringsUp);
+    EXPECT_TRUE(s_gameDataWitness.audioUp);
+    test::Callbacks().clear();
 }

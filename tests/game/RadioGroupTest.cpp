@@ -93,6 +93,22 @@ TEST_F(RadioGroupTest, SelectRunsTheListsOnceEachInOrder)
     EXPECT_FALSE(c->IsSelected());
 }
 
+TEST_F(RadioGroupTest, TheSelectActionSwitchesOnTheRunsLayer)
+{
+    Screen* const screen = Load(R"~(<radio_group activate="act" deactivate="deact">
+        <m name="a"/><m name="b"/></radio_group>
+        <action_list name="pick"><select sprite="b"/><select sprite="c"/></action_list>)~");
+    RadioGroup* const group = screen->GetSprite("a")->GetRadioGroup();
+    group->Select(screen, screen->GetSprite("a"));
+    Take();
+    Probes::hooks["act"] = [](Layer* layer, Sprite* sprite)
+    { ScreenJournal::notes.push_back("act:" + sprite->GetName() + "@" + layer->GetName()); };
+    ActionList::Execute(screen->GetActionList("pick"), screen, nullptr);
+    EXPECT_EQ("deact:a+ act:b@S", Take()) << "c is in no group: nothing changes";
+    EXPECT_EQ(screen->GetSprite("b"), group->GetSelected());
+    EXPECT_FALSE(screen->GetSprite("c")->IsSelected());
+}
+
 TEST_F(RadioGroupTest, SelectFirstActivatesTheFirstMemberWhileTheFileIsRead)
 {
     WriteLayer("S", kSprites,

@@ -132,7 +132,7 @@ ParseCase const kParseCases[] = {
      "<mystery><load_actions><note id=\"inside\"/></load_actions></mystery>"
      "<load_actions><note id=\"after\"/></load_actions>",
      "after@S"},
-    {"solve elements without their vocabulary are skipped with their children",
+    {"inside a solve state load actions are not read, and block start actions wait for a check",
      "<solve_state><load_actions><note id=\"in state\"/></load_actions>"
      "<solve_block><start_actions><note id=\"in block\"/></start_actions></solve_block>"
      "</solve_state><start_actions><note id=\"start\"/></start_actions>",
@@ -183,9 +183,9 @@ TEST_F(ScreenTest, VocabularyTakesElementsThatOthersRegister)
 
 TEST_F(ScreenTest, SolveElementsNestOnlyAsTheirHandlersAllow)
 {
-    // A solve state and a solve block built as their handlers will be: the block only in
-    // state 4. A block inside a block, and a state inside a state, reach no handler and are
-    // skipped with their children, so the state never nests deeper.
+    // Handlers shaped like the solve state's and block's, in their place for this test: the
+    // block only in state 4. A block inside a block, and a state inside a state, reach no
+    // handler and are skipped with their children, so the state never nests deeper.
     auto const state = [](Screen& screen, XmlNode const* node, char const* folder)
     {
         ScreenJournal::notes.push_back("state");

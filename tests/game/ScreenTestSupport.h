@@ -74,23 +74,25 @@ inline Sprite* MakeCostlySprite(Layer*, char const*, XmlNode const* node, Clock 
     return sprite;
 }
 
-// An element registered in a vocabulary for one scope.
+// An element registered in a vocabulary for one scope; the handler it replaced, if any,
+// comes back afterwards.
 template <typename Owner> class ScopedElement
 {
 public:
     using Vocabulary = ElementVocabulary<Owner>;
     ScopedElement(Vocabulary& vocabulary, char const* tag, typename Vocabulary::Handler handler)
-        : m_vocabulary(vocabulary), m_tag(tag)
+        : m_vocabulary(vocabulary), m_tag(tag), m_previous(vocabulary.Find(tag))
     {
         m_vocabulary.Register(tag, handler);
     }
-    ~ScopedElement() { m_vocabulary.Register(m_tag, nullptr); }
+    ~ScopedElement() { m_vocabulary.Register(m_tag, m_previous); }
     ScopedElement(ScopedElement const&) = delete;
     ScopedElement& operator=(ScopedElement const&) = delete;
 
 private:
     Vocabulary& m_vocabulary;
     char const* m_tag;
+    typename Vocabulary::Handler m_previous;
 };
 
 class ScreenFixture : public SceneTest

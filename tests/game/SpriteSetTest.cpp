@@ -114,6 +114,21 @@ TEST_F(SpriteSetTest, LoadActionsBeforeASetCannotUseItStartActionsCan)
     EXPECT_EQ(255u, screen->GetSprite("c")->GetColor() >> 24);
 }
 
+TEST_F(SpriteSetTest, SetColorReachesASetReadFromTheFile)
+{
+    Screen* const screen = Load(R"~(<sprite_set name="s"><sprite name="a"/></sprite_set>
+        <action_list name="nowhere"><set_color layer="nowhere" sprite="lead" set="s" red="1"/>
+        </action_list>
+        <action_list name="paint"><set_color sprite="lead" set="s" red="1"/></action_list>)~");
+    ActionList::Execute(screen->GetActionList("nowhere"), screen, nullptr);
+    EXPECT_EQ(0xFFFFFFFFu, screen->GetSprite("a")->GetColor()) << "a layer that is not there";
+    EXPECT_EQ(0xFFFFFFFFu, screen->GetSprite("lead")->GetColor());
+    ActionList::Execute(screen->GetActionList("paint"), screen, nullptr);
+    EXPECT_NE(0xFFFFFFFFu, screen->GetSprite("a")->GetColor());
+    EXPECT_EQ(0xFFFFFFFFu, screen->GetSprite("lead")->GetColor()) << "the set instead of the sprite";
+    EXPECT_EQ(0xFFFFFFFFu, screen->GetSprite("b")->GetColor());
+}
+
 TEST_F(SpriteSetTest, AMemberInAnotherLayerThatDiesAloneIsSkipped)
 {
     auto* const other = new test::TestLayer("other");

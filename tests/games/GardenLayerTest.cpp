@@ -1,6 +1,7 @@
 // The demo's first layer as the build makes it: the garden loaded through the layer loader
 // from the built Resources, as a plain layer and as a screen that replaces the stack, drawn
 // through the real GL context, and hit-tested with the click masks of its real sidecar files.
+#include "DemoColours.h"
 #include "core/Audio.h"
 #include "core/Quorl.h"
 #include "core/Utilities.h"
@@ -23,24 +24,6 @@ using namespace quorl::test;
 namespace
 {
 
-// Colours as the art program paints them (0xRRGGBB of its 0xAARRGGBB).
-Rgb Colour(unsigned rgb)
-{
-    return Rgb{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
-}
-
-// The straight mix of two colours, as the art program's gradients make them.
-Rgb Mix(unsigned from, unsigned to, float t)
-{
-    Rgb const a = Colour(from);
-    Rgb const b = Colour(to);
-    auto mix = [t](int x, int y) { return int(float(x) + (float(y) - float(x)) * t + 0.5f); };
-    return Rgb{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
-}
-
-// Compressed textures keep colours to about 5 and 6 bits per channel.
-constexpr int kTolerance = 10;
-
 class GardenLayer : public RenderFixture
 {
 protected:
@@ -52,6 +35,9 @@ protected:
         Resize(800, 600);
         // The offscreen driver reports no focus; without it the demo dims the picture.
         Quorl::SetHasFocus(true);
+        // The demo's start actions opened its first screen; these tests load the garden
+        // themselves.
+        Layer::RemoveAllLayers();
     }
     void TearDown() override
     {
@@ -113,7 +99,8 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
     std::vector<std::string> names;
     for (Sprite* sprite : garden->GetSprites())
         names.push_back(sprite->GetName());
-    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key"}), names);
+    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key", "gate"}),
+              names);
     EXPECT_TRUE(garden->GetSprite("background")->IsVisible());
 
     // Its music and sound, registered for the layer.
@@ -148,6 +135,8 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
         {"lantern", 180, 436, true},     // its light
         {"lantern", 150, 370, false},    // an empty corner of its image
         {"background", 400, 300, false}, // never hit
+        {"gate", 393, 422, true},        // a plank of the garden gate
+        {"gate", 352, 372, false},       // its rounded corner
     };
     for (Hit const& h : hits)
         EXPECT_EQ(h.hit, garden->GetSprite(h.sprite)->HitTest(QuorlPoint<int>(h.x, h.y)))
@@ -172,7 +161,7 @@ TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
     EXPECT_EQ(nullptr, Layer::s_topmostLayer);
     EXPECT_EQ(799u, garden->GetWidth());
     EXPECT_EQ(599u, garden->GetHeight());
-    EXPECT_EQ(5u, garden->GetSprites().size());
+    EXPECT_EQ(6u, garden->GetSprites().size());
     ASSERT_NE(nullptr, Audio::FindStream("night"));
     EXPECT_EQ(garden, Audio::FindStream("night")->owner);
 

@@ -8,7 +8,10 @@
 #include "script/ActionRegistration.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/InventoryActions.h"
+#include "script/actions/LoadingActions.h"
 #include "script/actions/ParticleActions.h"
+#include "script/actions/ProfileActions.h"
+#include "script/actions/SavedScreenActions.h"
 
 #include <gtest/gtest.h>
 
@@ -683,19 +686,30 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(105u, actions::AddInventoryItem::s_classID);
     EXPECT_EQ(106u, actions::AddParticleSystem::s_classID);
     EXPECT_EQ(109u, actions::ApplyGesture::s_classID);
+    EXPECT_EQ(117u, actions::ClearFlag::s_classID);
     EXPECT_EQ(119u, actions::DeactivateParticleSystem::s_classID);
     EXPECT_EQ(120u, actions::Delay::s_classID);
     EXPECT_EQ(134u, actions::Goto::s_classID);
+    EXPECT_EQ(140u, actions::IfFlag::s_classID);
     EXPECT_EQ(145u, actions::IfHasInventoryItem::s_classID);
+    EXPECT_EQ(158u, actions::LoadResources::s_classID);
+    EXPECT_EQ(159u, actions::LoadScreen::s_classID);
     EXPECT_EQ(163u, actions::NextInventoryPage::s_classID);
     EXPECT_EQ(164u, actions::Pause::s_classID);
     EXPECT_EQ(170u, actions::PreviousInventoryPage::s_classID);
     EXPECT_EQ(171u, actions::QueueActionList::s_classID);
     EXPECT_EQ(172u, actions::QueueInventoryActionList::s_classID);
     EXPECT_EQ(173u, actions::RemoveInventoryItem::s_classID);
+    EXPECT_EQ(174u, actions::RemoveLoadingScreen::s_classID);
     EXPECT_EQ(177u, actions::ReplaceInventoryItem::s_classID);
+    EXPECT_EQ(180u, actions::RestoreScreen::s_classID);
     EXPECT_EQ(181u, actions::Resume::s_classID);
     EXPECT_EQ(182u, actions::RunActionList::s_classID);
+    EXPECT_EQ(183u, actions::SaveProfile::s_classID);
+    EXPECT_EQ(184u, actions::SaveScreen::s_classID);
+    EXPECT_EQ(193u, actions::SetCurrentScreen::s_classID);
+    EXPECT_EQ(200u, actions::SetFlag::s_classID);
+    EXPECT_EQ(211u, actions::SetLoadingScreen::s_classID);
     EXPECT_EQ(212u, actions::SetMissedClickActions::s_classID);
     EXPECT_EQ(213u, actions::SetMissedClickCount::s_classID);
     EXPECT_EQ(218u, actions::SetParticleSystemPos::s_classID);

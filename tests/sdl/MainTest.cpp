@@ -1,5 +1,6 @@
 // The built game executable refuses to start where it cannot work, with one line on stderr
-// and a failing exit status: no resource folder beside it, or no display to show it on.
+// and a failing exit status: no resource folder beside it, no display to show it on, or no
+// readable game data.
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,35 @@ TEST(GameExecutable, RefusesToRunInvisiblyWithoutADisplay)
                                      folders.Root());
     EXPECT_EQ(1, outcome.status);
     EXPECT_EQ("cannot open a window: no display\n", outcome.errors);
+}
+
+TEST(GameExecutable, RefusesToStartWithoutReadableGameData)
+{
+    enum class GameData
+    {
+        kMissing,
+        kMalformed,
+    };
+    for (GameData const kind : {GameData::kMissing, GameData::kMalformed})
+    {
+        TempFolders folders;
+        std::string const home = folders.Root() + "/game";
+        fs::create_directories(home + "/Resources");
+        std::string const copy = home + "/quorl-demo";
+        ASSERT_TRUE(fs::copy_file(kDemo, copy)) << kDemo;
+        if (kind == GameData::kMalformed)
+        {
+            ASSERT_TRUE(TempFolders::WriteFile(home + "/Resources/gamedata.xml", "<gamedata>",
+                                               true));
+        }
+        // The window opens offscreen; the game data is read by the engine's start-up.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Outcome const outcome = RunChild(copy, {}, folders.Root());
+        EXPECT_EQ(1, outcome.status) << int(kind);
+        EXPECT_EQ("cannot read the game data " + home + "/Resources/gamedata.xml\n",
+                  outcome.errors)
+            << int(kind);
+    }
 }
 
 } // namespace

@@ -50,7 +50,8 @@ void DrawGardenBackground(Canvas& c)
     for (int x = 0; x <= 800; x += 20)
     {
         hills.push_back(float(x));
-        hills.push_back(380.0f + 25.0f * std::sin(float(x) * 0.012f) + 12.0f * std::sin(float(x) * 0.041f));
+        hills.push_back(380.0f + 25.0f * std::sin(float(x) * 0.012f) +
+                        12.0f * std::sin(float(x) * 0.041f));
     }
     hills.insert(hills.end(), {800, 430, 800, 600, 0, 600});
     c.FillPolygon(hills, 0xFF1C3A2A);
@@ -112,6 +113,113 @@ void DrawFlower(Canvas& c)
     c.FillCircle(32, 24, 7, 0xFFFFD54F);
 }
 
+// A wooden gate of six planks on a frame, with two cross bars and a latch.
+struct GateShape
+{
+    float width, height;       // the frame
+    int plankWidth, plankStep; // the planks, from x 8
+    int barTop, barBottom, barHeight;
+    float latchX, latchY, latchRadius;
+};
+
+void DrawGate(Canvas& c, GateShape const& g)
+{
+    int const w = int(g.width);
+    int const h = int(g.height);
+    c.FillRoundedRect(2, 4, g.width - 2, g.height - 2, 6, 0xFF6B4A2B);
+    for (int plank = 0; plank < 6; ++plank)
+        c.FillRect(8 + plank * g.plankStep, 10, 8 + plank * g.plankStep + g.plankWidth, h - 6,
+                   0xFF8A6239);
+    c.FillRect(6, g.barTop, w - 6, g.barTop + g.barHeight, 0xFF4E3520);
+    c.FillRect(6, g.barBottom, w - 6, g.barBottom + g.barHeight, 0xFF4E3520);
+    c.FillCircle(g.latchX, g.latchY, g.latchRadius, 0xFFC9B26B);
+}
+
+// The garden gate in the wall's opening, 96 × 88 in a 128 × 128 texture.
+void DrawGardenGate(Canvas& c)
+{
+    DrawGate(c, GateShape{96, 88, 10, 14, 24, 62, 6, 78, 46, 4});
+}
+
+// The lane outside the garden wall at night, 800 × 600 in a 1024 × 1024 texture. The sky
+// and the ground are plain gradients (the stars keep to the middle), so they read back as
+// the art paints them.
+void DrawLaneBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.GradientRect(0, 0, 800, 480, 0xFF0A1230, 0xFF24345E);
+    unsigned seed = 11;
+    for (int i = 0; i < 40; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = 240.0f + float((seed >> 8) % 340u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = 20.0f + float((seed >> 8) % 240u);
+        c.FillCircle(x, y, 1.2f, 0xCCFFFFF0);
+    }
+    c.GradientRect(0, 480, 800, 600, 0xFF3A3326, 0xFF1E1A14);
+    // The garden wall on the left, with the gate's opening.
+    c.FillRect(0, 280, 160, 480, 0xFF3D3B45);
+    for (int row = 0; row < 10; ++row)
+        for (int col = -1; col < 9; ++col)
+        {
+            int const left = col * 20 + (row % 2) * 10;
+            c.FillRect(std::max(left, 0), 280 + row * 20, std::min(left + 18, 160),
+                       280 + row * 20 + 18, 0x22FFFFFF);
+        }
+    c.FillRect(36, 316, 144, 480, 0xFF15141A);
+    // The signpost's post in the middle.
+    c.FillRect(556, 280, 564, 490, 0xFF5B4330);
+    // The old gate at the end of the lane, overgrown.
+    c.FillRect(660, 290, 668, 470, 0xFF4A4A52);
+    c.FillRect(772, 290, 780, 470, 0xFF4A4A52);
+    for (int bar = 0; bar < 7; ++bar)
+        c.FillRect(676 + bar * 14, 300, 680 + bar * 14, 470, 0xFF5C5C66);
+    for (int leaf = 0; leaf < 30; ++leaf)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = 662.0f + float((seed >> 8) % 116u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = 300.0f + float((seed >> 8) % 170u);
+        c.FillEllipse(x, y, 6, 3, 0xFF2E5A2E);
+    }
+}
+
+// The lane's side of the garden gate, 100 × 140 in a 128 × 256 texture.
+void DrawLaneGate(Canvas& c)
+{
+    DrawGate(c, GateShape{100, 140, 11, 15, 34, 100, 8, 16, 72, 5});
+}
+
+// The notice board, 80 × 110 in a 128 × 128 texture.
+void DrawNoticeBoard(Canvas& c)
+{
+    c.FillRect(36, 40, 44, 110, 0xFF5B4330);
+    c.FillRoundedRect(2, 2, 78, 56, 4, 0xFF7A5A38);
+    c.FillRect(10, 10, 70, 48, 0xFFE8DFC4);
+    for (int line = 0; line < 4; ++line)
+        c.FillRect(16, 16 + line * 8, 64, 19 + line * 8, 0xFF6E6656);
+}
+
+// The notice: a note with a small map of the walk, 300 × 300 in a 512 × 512 texture.
+void DrawNotice(Canvas& c)
+{
+    c.FillRoundedRect(0, 0, 300, 300, 12, 0xFFEDE3C6);
+    c.FillRoundedRect(12, 12, 288, 288, 8, 0xFFF7F0DC);
+    // The garden, the path and the lane.
+    c.FillRoundedRect(40, 150, 130, 250, 10, 0xFF5E8C5A);
+    c.Line(130, 200, 260, 200, 8, 0xFFA08660);
+    c.FillCircle(260, 200, 12, 0xFF8C6A46);
+    c.FillRect(40, 50, 260, 60, 0xFF6E6656);
+    c.FillRect(40, 80, 220, 88, 0xFF6E6656);
+}
+
+// A transparent image: the notice layer's background, which only gives it its size.
+void DrawClear(Canvas& c)
+{
+    c.Clear(0x00000000);
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -120,6 +228,12 @@ std::vector<Image> const& Images()
         {"garden", "lantern", 64, 128, "dxt5", DrawLantern},
         {"garden", "key", 64, 64, "dxt5", DrawKey},
         {"garden", "flower", 64, 64, "dxt5", DrawFlower},
+        {"garden", "gate", 128, 128, "dxt5", DrawGardenGate},
+        {"lane", "background", 1024, 1024, "dxt1", DrawLaneBackground},
+        {"lane", "garden_gate", 128, 256, "dxt5", DrawLaneGate},
+        {"lane", "notice_board", 128, 128, "dxt5", DrawNoticeBoard},
+        {"notice", "clear", 64, 64, "dxt5", DrawClear},
+        {"notice", "note", 512, 512, "dxt5", DrawNotice},
     };
     return images;
 }

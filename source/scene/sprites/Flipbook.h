@@ -72,8 +72,8 @@ public:
     unsigned GetMode() const { return m_mode; }
     bool IsForward() const { return m_forward; }
     bool IsBackward() const { return m_backward; }
-    // The flipbook_mode solve item (SolveItem, tag 203) and the flipbook actions
-    // (actions::SpriteAction) join here.
+    // The flipbook actions (actions::SpriteAction) join here; the flipbook_mode solve item
+    // reads GetMode.
 
     // One exact word to its mode; an empty or any other word ("page" too) gives `def`.
     static unsigned ParseMode(std::string const& word, unsigned def);

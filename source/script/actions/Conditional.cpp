@@ -39,4 +39,16 @@ int Conditional::RecurseCondition(bool condition, Layer* layer, Sprite* sprite, 
     return Recurse(branch, layer, sprite, data);
 }
 
+int EvaluatedConditional::Execute(Layer* layer, Sprite* sprite, void** data)
+{
+    if (*data)
+        return ActionList::ContinueRecursion(data);
+    Answer const answer = Evaluate(layer, sprite);
+    if (answer == kUnresolved)
+        return kNext;
+    return RecurseCondition(answer == kTrue, layer, sprite, data);
+}
+
+void EvaluatedConditional::Terminate(Layer*, Sprite*, void**) {}
+
 } // namespace quorl::actions

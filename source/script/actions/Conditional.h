@@ -52,5 +52,26 @@ private:
     SharedPtr<ActionList> m_falseList;
 };
 
+// A conditional whose subclass supplies only the test: Execute follows the pattern above,
+// with no branch for an unresolved answer.
+class EvaluatedConditional : public Conditional
+{
+public:
+    enum Answer
+    {
+        kUnresolved = -1, // a main target does not resolve: no branch runs
+        kFalse = 0,
+        kTrue = 1,
+    };
+
+    using Conditional::Conditional;
+
+    int Execute(Layer* layer, Sprite* sprite, void** data) final;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) final;
+
+    // The test, made once per visit with the run's layer and acting sprite.
+    virtual Answer Evaluate(Layer* layer, Sprite* sprite) = 0;
+};
+
 } // namespace actions
 } // namespace quorl

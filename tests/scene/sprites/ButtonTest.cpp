@@ -11,6 +11,7 @@
 #include "scene/Layer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/SpriteFactory.h"
+#include "scene/sprites/Marker.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 using namespace quorl;
 using quorl::sprites::Button;
+using quorl::sprites::Marker;
 
 namespace
 {
@@ -246,8 +248,86 @@ TEST_F(ButtonSprite, CopyTakesTheImagesAndPicksItsStateFromItsOwnFlags)
     EXPECT_EQ(200, Drawn(c));
 }
 
-// The marker's flag propagation to a real button (enabled, selected, over clearing pressed,
-// pressed through SetMouseDown) joins here with sprites::Marker.
+// A marker showing a real button passes its flags on: the copy's state and drawn image follow
+// the marker's enabled, selected, over and pressed flags.
+TEST_F(ButtonSprite, AMarkerShowingAButtonPassesItsFlagsOn)
+{
+    std::unique_ptr<Button> source = Make(FourImages("pixel"), &m_layer);
+    XmlDocument document(test::ParseXml("<marker/>"));
+    std::unique_ptr<Marker> marker(
+        static_cast<Marker*>(Sprite::CreateSprite(&m_layer, "L", document.Get(), "m", nullptr)));
+    ASSERT_TRUE(marker);
+    marker->SetSprite(source.get());
+    ASSERT_TRUE(marker->GetShownSprite());
+    ASSERT_EQ(302u, marker->GetShownSprite()->GetType());
+    Button& copy = static_cast<Button&>(*marker->GetShownSprite());
+    struct Step
+    {
+        char const* what;
+        void (*change)(Marker&);
+        Button::State state;
+        int drawn;
+        bool pressed;
+    } const steps[] = {
+        {"nothing changed", [](Marker& m) { m.UpdateMouseState(); }, Button::kUp, 0, false},
+        {"disabled",
+         [](Marker& m)
+         {
+             m.SetEnabled(false);
+             m.UpdateMouseState();
+         },
+         Button::kDisable, 300, false},
+        {"selected: the down image whatever the state",
+         [](Marker& m)
+         {
+             m.SetSelected(true);
+             m.UpdateMouseState();
+         },
+         Button::kDisable, 100, false},
+        {"enabled again",
+         [](Marker& m)
+         {
+             m.SetEnabled(true);
+             m.UpdateMouseState();
+         },
+         Button::kUp, 100, false},
+        {"unselected",
+         [](Marker& m)
+         {
+             m.SetSelected(false);
+             m.UpdateMouseState();
+         },
+         Button::kUp, 0, false},
+        {"over",
+         [](Marker& m)
+         {
+             m.SetOver(true);
+             m.UpdateMouseState();
+         },
+         Button::kOver, 200, false},
+        {"pressed through SetMouseDown", [](Marker& m) { m.SetMouseDown(true, nullptr); },
+         Button::kDown, 100, true},
+        {"released through SetMouseDown", [](Marker& m) { m.SetMouseDown(false, nullptr); },
+         Button::kOver, 200, false},
+        {"pressed again, then the pointer leaves: over clears the copy's press",
+         [](Marker& m)
+         {
+             m.SetMouseDown(true, nullptr);
+             m.SetPressed(false);
+             m.SetOver(false);
+             m.UpdateMouseState();
+         },
+         Button::kUp, 0, false},
+    };
+    for (Step const& s : steps)
+    {
+        s.change(*marker);
+        EXPECT_EQ(s.state, copy.GetState()) << s.what;
+        EXPECT_EQ(s.drawn, Drawn(copy)) << s.what;
+        EXPECT_EQ(s.pressed, copy.IsPressed()) << s.what;
+        EXPECT_EQ(int(s.state), copy.GetActiveMask()) << s.what;
+    }
+}
 
 // --- The click ------------------------------------------------------------------------------
 
@@ -445,6 +525,24 @@ TEST_F(ButtonClick, ACopyPlaysTheDefaultWhateverTheOriginalHad)
     Plays const original = Heard();
     EXPECT_EQ(1, original.own);
     EXPECT_EQ(0, original.byDefault);
+}
+
+TEST_F(ButtonClick, AClickThroughAMarkerPlaysTheCopysDefaultOnTheRelease)
+{
+    Button::s_defaultClick = "default";
+    std::unique_ptr<Button> source = Make(FourImages("pixel"), &m_layer);
+    source->SetOwnClickSound("own");
+    XmlDocument document(test::ParseXml("<marker/>"));
+    std::unique_ptr<Marker> marker(
+        static_cast<Marker*>(Sprite::CreateSprite(&m_layer, "L", document.Get(), "m", nullptr)));
+    marker->SetSprite(source.get());
+    Heard();
+    marker->SetOver(true);
+    marker->UpdateMouseState();
+    marker->SetMouseDown(true, nullptr);
+    EXPECT_TRUE(Heard() == Plays{}) << "a press never plays";
+    marker->SetMouseDown(false, nullptr);
+    EXPECT_TRUE((Heard() == Plays{0, 1})) << "the copy has no own click";
 }
 
 TEST_F(ButtonClick, TheClickIsHeard)

@@ -271,7 +271,7 @@ TEST_F(MarkerTest, PassesItsFlagsToTheCopy)
     marker->SetMouseDown(false, nullptr);
     EXPECT_FALSE(copy->IsPressed());
     EXPECT_EQ(before + 2, copy->mouseStateUpdates);
-    // The same rows with a real button join these when buttons are built.
+    // The same rows with a real button: ButtonTest.cpp.
 }
 
 // A typed name that finds a marker answers with the copy it shows when the copy is of the

@@ -1,0 +1,66 @@
+#include "game/solveItems/SolveItemRegistration.h"
+
+#include "game/SolveItem.h"
+#include "game/solveItems/FlagItems.h"
+#include "game/solveItems/FlipbookMode.h"
+#include "game/solveItems/VisibilityItems.h"
+
+namespace quorl
+{
+
+namespace
+{
+
+struct Entry
+{
+    char const* tag;
+    SolveItem::Factory make; // null until the class exists
+    unsigned* classId;       // the class's own number, when it exists
+};
+
+// One row per tag, in registration order; the comment is the number it receives.
+// clang-format off
+Entry const kSolveItemClasses[] = {
+    {"flag_cleared", &solveItems::FlagCleared::MakeFlagCleared, &solveItems::FlagCleared::s_classID}, // 201
+    {"flag_set", &solveItems::FlagSet::MakeFlagSet, &solveItems::FlagSet::s_classID}, // 202
+    {"flipbook_mode", &solveItems::FlipbookMode::MakeFlipbookMode, &solveItems::FlipbookMode::s_classID}, // 203
+    {"hidden", &solveItems::Hidden::MakeHidden, &solveItems::Hidden::s_classID}, // 204
+    // solveItems::ItemList takes this slot with profileSections::ItemList.
+    {"item_list", nullptr, nullptr}, // 205
+    // solveItems::LightPuzzle and solveItems::RotateBlockPuzzle take these slots.
+    {"light_puzzle", nullptr, nullptr}, // 206
+    {"rotate_block_puzzle", nullptr, nullptr}, // 207
+    {"shown", &solveItems::Shown::MakeShown, &solveItems::Shown::s_classID}, // 208
+};
+// clang-format on
+
+constexpr unsigned kNumSolveItemClasses = sizeof(kSolveItemClasses) / sizeof(kSolveItemClasses[0]);
+
+unsigned s_numbers[kNumSolveItemClasses] = {};
+
+} // namespace
+
+void RegisterSolveItemClasses()
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    s_registered = true;
+    for (unsigned i = 0; i < kNumSolveItemClasses; ++i)
+    {
+        Entry const& entry = kSolveItemClasses[i];
+        s_numbers[i] = SolveItem::RegisterSolveItemClass(entry.tag, entry.make);
+        if (entry.classId)
+            *entry.classId = s_numbers[i];
+    }
+}
+
+unsigned GetSolveItemClassId(std::string const& tag)
+{
+    for (unsigned i = 0; i < kNumSolveItemClasses; ++i)
+        if (tag == kSolveItemClasses[i].tag)
+            return s_numbers[i];
+    return 0;
+}
+
+} // namespace quorl
