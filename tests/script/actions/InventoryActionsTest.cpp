@@ -226,6 +226,25 @@ TEST_F(InventoryActionsTest, TheGroupRunCountsTheDisplayedItemsOfTheGroup)
     EXPECT_EQ("b h", ScreenJournal::Text());
 }
 
+TEST_F(InventoryActionsTest, ADisplayMadeDuringAGroupRunAnswersTheNextOne)
+{
+    LoadDisplay("<action_list name=\"swap\"><t_call name=\"swap\"/></action_list>");
+    Inventory::GetActive()->AddItem("a");
+    // The group list replaces the screen at once: the new screen's display is made during
+    // the pass, and the action's own layer is gone when it branches.
+    Probes::hooks["swap"] = [](Layer*, Sprite*)
+    {
+        Probes::hooks.erase("swap");
+        Screen::SetScreen("S");
+    };
+    Run("<queue_inventory_action_list action_list=\"swap\"><t_log id=\"swapped\"/>"
+        "</queue_inventory_action_list>");
+    EXPECT_EQ("0:swapped/nolayer", Probes::Trace());
+    ScreenJournal::notes.clear();
+    Run("<queue_inventory_action_list action_list=\"each\"/>");
+    EXPECT_EQ("a", ScreenJournal::Text());
+}
+
 TEST_F(InventoryActionsTest, WithoutADisplayTheGroupRunIsFalse)
 {
     Inventory::GetActive()->AddItem("a");
