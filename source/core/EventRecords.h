@@ -191,19 +191,21 @@ struct ChannelKind<EventUpdateInventoryArgListType> : ChannelTraits<DispatchKind
 {
 };
 
-// Turns the inventory display one page forward (true) or back (false). Queued.
+// Turns the inventory display one page forward (true) or back (false). Queued. Safe: a
+// display made during a pass hears the next one.
 struct EventInventoryPageArgListType
 {
     bool next = false;
 };
 template <>
-struct ChannelKind<EventInventoryPageArgListType> : ChannelTraits<DispatchKind::Dispatcher>
+struct ChannelKind<EventInventoryPageArgListType> : ChannelTraits<DispatchKind::SafeDispatcher>
 {
 };
 
 // Runs the list on each shown inventory item of the group (of any group when it is empty),
 // adding one to *count for each when count is not null. The group and the count live in the
-// raiser's frame; the list is held by a strong copy. Immediate only.
+// raiser's frame; the list is held by a strong copy. Immediate only. Safe: a display made
+// during a pass answers the next one.
 //
 // The constructor and destructor join and leave the list's ring, which needs ActionList
 // complete: they are defined out of line, beside ActionList.
@@ -219,7 +221,7 @@ struct EventQueueInventoryActionListArgListType
 };
 template <>
 struct ChannelKind<EventQueueInventoryActionListArgListType>
-    : ChannelTraits<DispatchKind::Dispatcher, false>
+    : ChannelTraits<DispatchKind::SafeDispatcher, false>
 {
 };
 

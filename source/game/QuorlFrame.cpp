@@ -15,6 +15,7 @@
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 #include "game/GameData.h"
+#include "game/InventoryDisplay.h"
 #include "game/Profile.h"
 #include "scene/Cursor.h"
 #include "scene/Gesture.h"
@@ -187,7 +188,7 @@ void Quorl::Shutdown()
     ActionList::TerminateAll();
     Cursor::Shutdown();
     Layer::Shutdown();
-    // InventoryDisplay::Shutdown joins here, before the particle templates go.
+    InventoryDisplay::Shutdown();
     ParticleSys::Shutdown();
     GameData::Shutdown();
     Profile::Shutdown();

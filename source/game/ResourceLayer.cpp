@@ -2,6 +2,7 @@
 
 #include "core/Lifeline.h"
 #include "core/XmlNode.h"
+#include "game/InventoryDisplay.h"
 
 namespace quorl
 {
@@ -21,7 +22,11 @@ ResourceLayer::Vocabulary& ResourceLayer::GetVocabulary()
 
 void ResourceLayer::RegisterVocabulary()
 {
-    // `inventory_item` and `inventory_default` join here with InventoryDisplay.
+    Vocabulary& vocabulary = GetVocabulary();
+    vocabulary.Register("inventory_item", [](ResourceLayer& layer, XmlNode const* node, char const*)
+                        { InventoryDisplay::AddDisplayData(&layer, node); });
+    vocabulary.Register("inventory_default", [](ResourceLayer&, XmlNode const* node, char const*)
+                        { InventoryDisplay::SetDefaultDisplayData(node); });
     // `level_data` joins here with profileSections::Levels::LoadLevelData.
 }
 

@@ -1,8 +1,13 @@
 #include "game/Screen.h"
 
 #include "core/Lifeline.h"
+#include "core/PointerContainers.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
+#include "game/InventoryDisplay.h"
+#include "game/RadioGroup.h"
+#include "game/Slider.h"
+#include "scene/SpriteSet.h"
 #include "game/SolveItem.h"
 #include "script/ActionList.h"
 #include "script/TargetActionList.h"
@@ -21,8 +26,8 @@ Screen::Screen(std::string const& name) : Layer(name) {}
 
 Screen::~Screen()
 {
-    // The sprite sets are deleted here, before the start actions are released, once SpriteSet
-    // exists. The solve state, with its blocks and items, goes after them with the members.
+    EmptyPointerMap(m_spriteSets);
+    // The solve state, with its blocks and items, goes after the sets with the members.
     m_startActions.Reset();
 }
 
@@ -46,10 +51,16 @@ void Screen::RegisterVocabulary()
     top.Register("load_actions", &ReadLoadActions);
     top.Register("start_actions", &ReadStartActions);
     top.Register("solve_state", &ReadSolveState);
-    // `radio_group` and `slider` join here with RadioGroup and Slider.
-    // `sprite_set` joins here with SpriteSet (the screen's owned sets and GetSpriteSet).
+    top.Register("radio_group", [](Screen& screen, XmlNode const* node, char const*)
+                 { RadioGroup::Build(screen, node); });
+    // A slider owns itself; one that cannot work is not made.
+    top.Register("slider", [](Screen& screen, XmlNode const* node, char const*)
+                 { Slider::Make(&screen, node); });
+    top.Register("sprite_set", &ReadSpriteSet);
     // `item_list_display` joins here with ItemListDisplay.
-    // `inventory_display` joins here with InventoryDisplay.
+    // A display owns itself.
+    top.Register("inventory_display", [](Screen& screen, XmlNode const* node, char const*)
+                 { InventoryDisplay::Create(&screen, node); });
     // `level_display` joins here with LevelDisplay.
     // `game_time_display` joins here with GameTimeDisplay.
     Vocabulary& solve = GetSolveVocabulary();
@@ -107,6 +118,22 @@ void Screen::ReadLoadActions(Screen& screen, XmlNode const* node, char const*)
 void Screen::ReadStartActions(Screen& screen, XmlNode const* node, char const*)
 {
     screen.m_startActions = ActionList::Create(node, true);
+}
+
+void Screen::ReadSpriteSet(Screen& screen, XmlNode const* node, char const*)
+{
+    std::string name;
+    node->GetAttribute("name", name);
+    SpriteSet* const set = new SpriteSet(&screen, node);
+    SpriteSet*& slot = screen.m_spriteSets[name];
+    delete slot;
+    slot = set;
+}
+
+SpriteSet* Screen::GetSpriteSet(std::string const& name)
+{
+    auto const it = m_spriteSets.find(name);
+    return it == m_spriteSets.end() ? nullptr : it->second;
 }
 
 void Screen::ReadSolveState(Screen& screen, XmlNode const* node, char const* folder)

@@ -25,12 +25,14 @@
 #include "game/SolveState.h"
 #include "scene/Layer.h"
 
+#include <map>
 #include <string>
 
 namespace quorl
 {
 
 class ActionList;
+class SpriteSet;
 
 class Screen : public Layer
 {
@@ -56,6 +58,8 @@ public:
     // The element through the vocabulary of the loading state (the top level in state 3,
     // the solve vocabulary in states 4 and 5); false when none handles it.
     bool ProcessNode(XmlNode const* node, char const* folder) override;
+    // The screen's sprite set of that name (a set without a name is kept under ""), or null.
+    SpriteSet* GetSpriteSet(std::string const& name) override;
 
     // --- The solve state ------------------------------------------------------------------
     // SolveState::Check with the screen's progress; at the first call after the load the
@@ -132,6 +136,9 @@ private:
     // one replacing an earlier).
     static void ReadStartActions(Screen& screen, XmlNode const* node, char const* folder);
 
+    // `sprite_set`: the set read against this screen, kept under its `name`; a second set of
+    // the same name deletes and replaces the first.
+    static void ReadSpriteSet(Screen& screen, XmlNode const* node, char const* folder);
     // The solve vocabulary: `solve_state` at the top level; `solve_block`, `solve_actions`,
     // `unsolve_actions`, `start_actions` and `all_found_actions` inside it. Every list has
     // the labels "start" and "end".
@@ -147,7 +154,7 @@ private:
     // The load has ended: the progress at the first block, not visited; checks evaluate.
     void ResetSolveProgress();
 
-    // The sprite sets by name (owned) join here with SpriteSet.
+    std::map<std::string, SpriteSet*> m_spriteSets; // owned
     SolveState m_solveState;
     SolveState::SolveData m_solveProgress;
     int m_initiallySolved = -1;

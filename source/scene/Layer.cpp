@@ -5,6 +5,7 @@
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
 #include "game/GameData.h"
+#include "game/RadioGroup.h"
 #include "scene/Character.h"
 #include "scene/Gesture.h"
 #include "scene/Sprite.h"
@@ -67,7 +68,7 @@ Layer::~Layer()
         else
             ++it;
     }
-    // The radio groups are deleted here, before the sprites, once they exist.
+    EmptyPointerContainer(m_radioGroups);
     EmptyPointerContainer(m_sprites);
 }
 

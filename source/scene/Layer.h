@@ -132,6 +132,8 @@ public:
     // Renames the sprite; its entry moves to the new name when the layer owns the sprite (an
     // old entry goes only while it names this sprite). Other sprites only take the name.
     void RenameSprite(Sprite* sprite, std::string const& name);
+    // Takes ownership of the group; the groups are deleted with the layer, before its sprites.
+    void AddRadioGroup(RadioGroup* group) { m_radioGroups.push_back(group); }
     // This layer's own entry as a new strong pointer, or an empty pointer.
     SharedPtr<ActionList> GetActionList(std::string const& name) const;
     SharedPtr<ActionSet> GetActionSet(std::string const& name) const;

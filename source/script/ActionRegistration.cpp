@@ -9,6 +9,7 @@
 #include "script/actions/FlipbookActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
+#include "script/actions/InventoryActions.h"
 #include "script/actions/LayerActions.h"
 #include "script/actions/LoadingActions.h"
 #include "script/actions/MoveTo.h"
@@ -46,7 +47,7 @@ Entry const kActionClasses[] = {
     {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
     {actions::AddCharacter::s_qrlToken, &actions::AddCharacter::MakeAddCharacter, &actions::AddCharacter::s_classID}, // 103
     {"add_hint", nullptr, nullptr}, // 104
-    {"add_inventory_item", nullptr, nullptr}, // 105
+    {actions::AddInventoryItem::s_qrlToken, &actions::AddInventoryItem::MakeAddInventoryItem, &actions::AddInventoryItem::s_classID}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
     {actions::AddScreen::s_qrlToken, &actions::AddScreen::MakeAddScreen, &actions::AddScreen::s_classID}, // 107
     {"add_tokens", nullptr, nullptr}, // 108
@@ -86,7 +87,7 @@ Entry const kActionClasses[] = {
     {"if_found_all_in_view", nullptr, nullptr}, // 142
     {"if_found_item", nullptr, nullptr}, // 143
     {actions::IfFullScreen::s_qrlToken, &actions::IfFullScreen::MakeIfFullScreen, &actions::IfFullScreen::s_classID}, // 144
-    {"if_has_inventory_item", nullptr, nullptr}, // 145
+    {actions::IfHasInventoryItem::s_qrlToken, &actions::IfHasInventoryItem::MakeIfHasInventoryItem, &actions::IfHasInventoryItem::s_classID}, // 145
     {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
     {"if_has_profile", nullptr, nullptr}, // 147
     {"if_has_tokens", nullptr, nullptr}, // 148
@@ -104,21 +105,21 @@ Entry const kActionClasses[] = {
     {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
     {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
     {"new_profile", nullptr, nullptr}, // 162
-    {"next_inventory_page", nullptr, nullptr}, // 163
+    {actions::NextInventoryPage::s_qrlToken, &actions::NextInventoryPage::MakeNextInventoryPage, &actions::NextInventoryPage::s_classID}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {actions::PlayFlipbook::s_qrlToken, &actions::PlayFlipbook::MakePlayFlipbook, &actions::PlayFlipbook::s_classID}, // 165
     {actions::PlayScreenSequence::s_qrlToken, &actions::PlayScreenSequence::MakePlayScreenSequence, &actions::PlayScreenSequence::s_classID}, // 166
     {actions::PlayStream::s_qrlToken, &actions::PlayStream::MakePlayStream, &actions::PlayStream::s_classID}, // 167
     {actions::PlayToPage::s_qrlToken, &actions::PlayToPage::MakePlayToPage, &actions::PlayToPage::s_classID}, // 168
     {actions::PlayWave::s_qrlToken, &actions::PlayWave::MakePlayWave, &actions::PlayWave::s_classID}, // 169
-    {"previous_inventory_page", nullptr, nullptr}, // 170
+    {actions::PreviousInventoryPage::s_qrlToken, &actions::PreviousInventoryPage::MakePreviousInventoryPage, &actions::PreviousInventoryPage::s_classID}, // 170
     {actions::QueueActionList::s_qrlToken, &actions::QueueActionList::MakeQueueActionList, &actions::QueueActionList::s_classID}, // 171
-    {"queue_inventory_action_list", nullptr, nullptr}, // 172
-    {"remove_inventory_item", nullptr, nullptr}, // 173
+    {actions::QueueInventoryActionList::s_qrlToken, &actions::QueueInventoryActionList::MakeQueueInventoryActionList, &actions::QueueInventoryActionList::s_classID}, // 172
+    {actions::RemoveInventoryItem::s_qrlToken, &actions::RemoveInventoryItem::MakeRemoveInventoryItem, &actions::RemoveInventoryItem::s_classID}, // 173
     {actions::RemoveLoadingScreen::s_qrlToken, &actions::RemoveLoadingScreen::MakeRemoveLoadingScreen, &actions::RemoveLoadingScreen::s_classID}, // 174
     {"remove_tokens", nullptr, nullptr}, // 175
     {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
-    {"replace_inventory_item", nullptr, nullptr}, // 177
+    {actions::ReplaceInventoryItem::s_qrlToken, &actions::ReplaceInventoryItem::MakeReplaceInventoryItem, &actions::ReplaceInventoryItem::s_classID}, // 177
     {actions::ResetGameClock::s_qrlToken, &actions::ResetGameClock::MakeResetGameClock, &actions::ResetGameClock::s_classID}, // 178
     {actions::RestoreCursorMode::s_qrlToken, &actions::RestoreCursorMode::MakeRestoreCursorMode, &actions::RestoreCursorMode::s_classID}, // 179
     {actions::RestoreScreen::s_qrlToken, &actions::RestoreScreen::MakeRestoreScreen, &actions::RestoreScreen::s_classID}, // 180

@@ -52,7 +52,7 @@ using OtherEvent = Event<Other, Dispatcher>;
 using ScreenEvent = Event<quorl::EventSetScreenArgListType, SafeDispatcher>;
 using TopmostEvent = Event<quorl::EventSetTopmostScreenArgListType, SafeDispatcher>;
 using WordEvent = Event<quorl::EventRemoveTopLayerArgListType, SafeDispatcher>;
-using BoolEvent = Event<quorl::EventInventoryPageArgListType, Dispatcher>;
+using BoolEvent = Event<quorl::EventInventoryPageArgListType, SafeDispatcher>;
 using SizeEvent = Event<quorl::EventSetWindowedSizeArgListType, Dispatcher>;
 
 EventQueue& Queue()

@@ -30,7 +30,7 @@ struct CanQueue<E, std::void_t<decltype(E::Queue(std::declval<typename E::Args c
 };
 
 // The two records that point into their raiser's frame are dispatched at once only.
-static_assert(!CanQueue<Event<EventQueueInventoryActionListArgListType, Dispatcher>>::value);
+static_assert(!CanQueue<Event<EventQueueInventoryActionListArgListType, SafeDispatcher>>::value);
 static_assert(!CanQueue<Event<EventFoundAllInViewArgListType, Dispatcher>>::value);
 static_assert(CanQueue<Event<EventExitArgListType, Dispatcher>>::value);
 static_assert(CanQueue<Event<EventSetTopmostScreenArgListType, SafeDispatcher>>::value);

@@ -56,7 +56,7 @@ public:
     }
 };
 
-using PageEvent = Event<EventInventoryPageArgListType, Dispatcher>;
+using PageEvent = Event<EventInventoryPageArgListType, SafeDispatcher>;
 
 } // namespace
 

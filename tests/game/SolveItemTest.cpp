@@ -138,7 +138,7 @@ ItemCase const kItemCases[] = {
     {"<hidden layer=\"other\" sprite=\"down_s\"/>", false, 1, 0},
     {"<hidden layer=\"nowhere\" sprite=\"up_s\"/>", true, 0, 0},
     {"<shown layer=\"\" sprite=\"up_s\"/>", true, 1, 1},
-    // Sprite sets: none resolves yet; nothing written at all.
+    // Sprite sets: an unknown one; nothing written at all.
     {"<hidden sprite_set=\"set\"/>", true, 0, 0},
     {"<shown sprite_set=\"S:set\"/>", true, 0, 0},
     {"<shown/>", true, 0, 0},
@@ -201,6 +201,51 @@ TEST_P(SimpleItems, AnswerAndCount)
 INSTANTIATE_TEST_SUITE_P(Table, SimpleItems, ::testing::ValuesIn(kItemCases),
                          [](::testing::TestParamInfo<ItemCase> const& info)
                          { return std::to_string(info.index); });
+
+TEST_F(SolveItems, ASetCountsEveryLiveMemberAndHoldsOnlyWhenAllAre)
+{
+    Layer* const other = test::PushScreen("other", "<l/>");
+    Screen* const screen = AddScreen("S", "");
+    for (char const* name : {"up", "down", "far"})
+    {
+        auto* const sprite = new test::TestSprite;
+        sprite->SetName(name);
+        sprite->SetVisible(name[0] != 'd');
+        (name[0] == 'f' ? other : static_cast<Layer*>(screen))->AddSprite(sprite);
+    }
+    XmlDocument const sets(test::ParseXml(
+        "<l><sprite_set name=\"both\"><sprite name=\"up\"/><sprite name=\"down\"/>"
+        "<sprite name=\"up\"/></sprite_set><sprite_set name=\"ups\"><sprite name=\"up\"/>"
+        "<sprite name=\"other:far\"/></sprite_set></l>"));
+    for (XmlNode const* set = sets.Get()->begin(); set; set = set->GetNextSibling())
+        screen->ProcessNode(set, "S");
+    struct Row
+    {
+        char const* xml;
+        bool result;
+        unsigned counted, solved;
+    };
+    for (Row const& row : {Row{"<hidden sprite_set=\"both\"/>", false, 3, 1},
+                           Row{"<shown sprite_set=\"both\"/>", false, 3, 2},
+                           Row{"<shown sprite_set=\"ups\"/>", true, 2, 2},
+                           Row{"<hidden sprite_set=\"S:ups\"/>", false, 2, 0}})
+    {
+        std::unique_ptr<SolveItem> const item(Make(row.xml, screen));
+        unsigned counted = 0;
+        unsigned solved = 0;
+        EXPECT_EQ(row.result, item->IsSolved(screen, counted, solved)) << row.xml;
+        EXPECT_EQ(row.counted, counted) << row.xml;
+        EXPECT_EQ(row.solved, solved) << row.xml;
+    }
+    // A member that dies is no longer counted.
+    Layer::s_layers.erase(Layer::s_layers.begin());
+    Layer::DestroyLayer(other);
+    std::unique_ptr<SolveItem> const item(Make("<shown sprite_set=\"ups\"/>", screen));
+    unsigned counted = 0;
+    unsigned solved = 0;
+    EXPECT_TRUE(item->IsSolved(screen, counted, solved));
+    EXPECT_EQ(1u, counted);
+}
 
 TEST_F(SolveItems, NamesAreResolvedAtEveryEvaluation)
 {

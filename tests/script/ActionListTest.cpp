@@ -10,6 +10,7 @@
 #include "script/actions/CursorActions.h"
 #include "script/actions/FlipbookActions.h"
 #include "script/actions/GestureActions.h"
+#include "script/actions/InventoryActions.h"
 #include "script/actions/LoadingActions.h"
 #include "script/actions/ParticleActions.h"
 #include "script/actions/ProfileActions.h"
@@ -686,6 +687,7 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     // The classes that exist hold their ids.
     EXPECT_EQ(101u, actions::ActivateGestureListener::s_classID);
     EXPECT_EQ(102u, actions::ActivateParticleSystem::s_classID);
+    EXPECT_EQ(105u, actions::AddInventoryItem::s_classID);
     EXPECT_EQ(106u, actions::AddParticleSystem::s_classID);
     EXPECT_EQ(109u, actions::ApplyGesture::s_classID);
     EXPECT_EQ(110u, actions::AttachFlipbook::s_classID);
@@ -695,13 +697,19 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(134u, actions::Goto::s_classID);
     EXPECT_EQ(140u, actions::IfFlag::s_classID);
     EXPECT_EQ(141u, actions::IfFlipbookMode::s_classID);
+    EXPECT_EQ(145u, actions::IfHasInventoryItem::s_classID);
     EXPECT_EQ(158u, actions::LoadResources::s_classID);
     EXPECT_EQ(159u, actions::LoadScreen::s_classID);
+    EXPECT_EQ(163u, actions::NextInventoryPage::s_classID);
     EXPECT_EQ(164u, actions::Pause::s_classID);
     EXPECT_EQ(165u, actions::PlayFlipbook::s_classID);
     EXPECT_EQ(168u, actions::PlayToPage::s_classID);
+    EXPECT_EQ(170u, actions::PreviousInventoryPage::s_classID);
     EXPECT_EQ(171u, actions::QueueActionList::s_classID);
+    EXPECT_EQ(172u, actions::QueueInventoryActionList::s_classID);
+    EXPECT_EQ(173u, actions::RemoveInventoryItem::s_classID);
     EXPECT_EQ(174u, actions::RemoveLoadingScreen::s_classID);
+    EXPECT_EQ(177u, actions::ReplaceInventoryItem::s_classID);
     EXPECT_EQ(180u, actions::RestoreScreen::s_classID);
     EXPECT_EQ(181u, actions::Resume::s_classID);
     EXPECT_EQ(182u, actions::RunActionList::s_classID);

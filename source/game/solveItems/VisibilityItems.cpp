@@ -3,6 +3,7 @@
 #include "core/XmlNode.h"
 #include "game/Screen.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteSetInvoke.h"
 
 #include <string>
 
@@ -36,10 +37,15 @@ bool VisibilityTarget::IsSolved(Screen* screen, bool wantVisible, unsigned& coun
             return true;
         return SolveItem::Tally(sprite->IsVisible() == wantVisible, counted, solved);
     }
-    // Every member counted, each in the wanted state solved, and true only when all are:
-    // that loop joins here with SpriteSet. Until then Screen::GetSpriteSet finds no set.
-    m_spriteSet.GetTarget(screen, nullptr, nullptr);
-    return true;
+    // Every live member counted, each in the wanted state solved, and true only when all are.
+    SpriteSet const* const set = m_spriteSet.GetTarget(screen, nullptr, nullptr);
+    if (!set)
+        return true;
+    bool all = true;
+    ForEachLiveMember(*set, [&](Sprite const* member) {
+        all = SolveItem::Tally(member->IsVisible() == wantVisible, counted, solved) && all;
+    });
+    return all;
 }
 
 unsigned Hidden::s_classID = 0;

@@ -1,5 +1,6 @@
 #include "script/actions/SpriteFlagActions.h"
 
+#include "game/RadioGroup.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteSetInvoke.h"
 
@@ -42,12 +43,11 @@ void Disable::Apply(Sprite* target, Layer*, Sprite*)
     SetEnabledFlag(target, false);
 }
 
-void Select::Apply(Sprite* target, Layer*, Sprite*)
+void Select::Apply(Sprite* target, Layer* layer, Sprite*)
 {
-    // A sprite outside any radio group is left alone; no sprite has a group until the radio
-    // groups exist. RadioGroup::Select(layer, target) through target->GetRadioGroup() joins
-    // here with the radio groups.
-    (void)target;
+    // A sprite outside any radio group is left alone.
+    if (RadioGroup* const group = target->GetRadioGroup())
+        group->Select(layer, target);
 }
 
 void SetSolidGlow::Apply(Sprite* target, Layer*, Sprite*)
