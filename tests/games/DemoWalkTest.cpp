@@ -2,14 +2,10 @@
 // points of the core class, frames of Quorl::Tick and Quorl::Render under a fake clock, and
 // the picture read back where the demo's map gives this walk its regions: the garden's gate,
 // the lane, the notice over it, and the garden again.
-#include "DemoColours.h"
-#include "core/Quorl.h"
-#include "core/Utilities.h"
+#include "DemoPlay.h"
 #include "game/Screen.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
-#include "sdl/RenderTestSupport.h"
-#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -33,79 +29,10 @@ Rgb Hovered(unsigned rgb)
 constexpr unsigned kPlank = 0x8A6239;      // a plank of either garden gate
 constexpr unsigned kBoardPaper = 0xE8DFC4; // the notice board's paper
 constexpr unsigned kNotePaper = 0xF7F0DC;  // the notice's paper
-constexpr unsigned kSkyTop = 0x0A1230;     // the lane's sky, rows 0 … 479
-constexpr unsigned kSkyBottom = 0x24345E;
-constexpr unsigned kGroundTop = 0x3A3326; // the lane's ground, rows 480 … 599
-constexpr unsigned kGroundBottom = 0x1E1A14;
 
-Rgb LaneSky(int y)
-{
-    return Mix(kSkyTop, kSkyBottom, float(y) / 479.0f);
-}
-
-Rgb LaneGround(int y)
-{
-    return Mix(kGroundTop, kGroundBottom, float(y - 480) / 119.0f);
-}
-
-class DemoWalk : public RenderFixture
+class DemoWalk : public DemoPlay
 {
 protected:
-    void SetUp() override
-    {
-        Utilities::SetResourceFolder(QUORL_GAME_DIR "/Resources");
-        RenderFixture::SetUp(); // the demo starts as the game starts it
-        Resize(800, 600);       // one display pixel per layer unit, near enough
-        Quorl::SetHasFocus(true);
-        Frames(1);
-    }
-
-    // The window point of a layer point (the screens are 799 × 599 units).
-    static QuorlPoint<int> At(int x, int y)
-    {
-        return QuorlPoint<int>(int(float(x) * 800.0f / 799.0f + 0.5f),
-                               int(float(y) * 600.0f / 599.0f + 0.5f));
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            m_time.Advance(17);
-            Quorl::Tick();
-            Clear(0xFF00FF);
-            Quorl::Render();
-        }
-        ReadBack();
-    }
-    void MoveTo(int x, int y)
-    {
-        Quorl::MouseMove(At(x, y));
-        Frames(1);
-    }
-    // A click as a player makes it: onto the point, press, release, then the frames in which
-    // the click is recognised and what it queued runs.
-    void Click(int x, int y)
-    {
-        MoveTo(x, y);
-        Quorl::MouseDown(At(x, y), kMouseButtonPrimary);
-        Frames(1);
-        Quorl::MouseUp(At(x, y), kMouseButtonPrimary);
-        Frames(30);
-    }
-    ::testing::AssertionResult Paints(Rgb const& expected, int x, int y) const
-    {
-        QuorlPoint<int> const p = At(x, y);
-        return Is(expected, unsigned(p.x), unsigned(p.y), kTolerance);
-    }
-    static std::vector<std::string> Stack()
-    {
-        std::vector<std::string> names;
-        for (Layer const* layer : Layer::s_layers)
-            names.push_back(layer->GetName());
-        if (Layer::s_topmostLayer)
-            names.push_back("locked " + Layer::s_topmostLayer->GetName());
-        return names;
-    }
     void ExpectTheLane()
     {
         ASSERT_EQ(std::vector<std::string>{"lane"}, Stack());
@@ -117,8 +44,13 @@ protected:
             for (int y : {490, 535, 580})
                 EXPECT_TRUE(Paints(LaneGround(y), x, y)) << x << ", " << y;
     }
-
-    FakeTime m_time;
+    // Through a garden gate whose click shows the loading screen: frames until the lane has
+    // loaded and the loading screen is gone.
+    void ClickIntoTheLane(int x, int y)
+    {
+        Press(x, y);
+        EXPECT_TRUE(FramesUntil({"lane"})) << ::testing::PrintToString(Stack());
+    }
 };
 
 } // namespace
@@ -135,8 +67,8 @@ TEST_F(DemoWalk, FromTheGardenToTheLaneAndItsNoticeAndBack)
     MoveTo(300, 300);
     EXPECT_TRUE(Paints(Colour(kPlank), 393, 422));
 
-    // Through the gate: the lane; the pointer rests on its background.
-    Click(400, 416);
+    // Through the gate and the loading screen: the lane; the pointer rests on its background.
+    ClickIntoTheLane(400, 416);
     ExpectTheLane();
     EXPECT_TRUE(Paints(Colour(kPlank), 83, 390));       // the lane's garden gate
     EXPECT_TRUE(Paints(Colour(kBoardPaper), 182, 370)); // the notice board
@@ -163,6 +95,6 @@ TEST_F(DemoWalk, FromTheGardenToTheLaneAndItsNoticeAndBack)
     Click(90, 390);
     ASSERT_EQ(std::vector<std::string>{"garden"}, Stack());
     EXPECT_TRUE(Paints(Colour(kPlank), 393, 422));
-    Click(400, 416);
+    ClickIntoTheLane(400, 416);
     ExpectTheLane();
 }

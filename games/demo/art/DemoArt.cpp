@@ -220,6 +220,28 @@ void DrawClear(Canvas& c)
     c.Clear(0x00000000);
 }
 
+// The lit lantern's glow, 120 × 144 in a 128 × 256 texture: warm light around the lantern,
+// strongest at its flame (the lantern's centre is at (60, 72)).
+void DrawLanternGlow(Canvas& c)
+{
+    c.FillEllipse(60, 72, 58, 70, 0x60FFC050);
+    c.Glow(60, 72, 60, 0xAAFFD070);
+}
+
+// The loading screen, 800 × 600 in a 1024 × 1024 texture: dark, with a small lit lantern
+// in the middle (x 384–416, y 270–330).
+void DrawLoadingBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 600, 0xFF0C0C14);
+    c.Glow(400, 305, 40, 0x66FFC860);
+    c.Line(400, 270, 400, 280, 2, 0xFF2A2A2A);
+    c.FillRoundedRect(388, 280, 412, 285, 2, 0xFF303030);
+    c.FillRoundedRect(390, 285, 410, 325, 3, 0xFF3A3A3A);
+    c.FillRoundedRect(393, 288, 407, 322, 2, 0xFFFFD27A);
+    c.FillRoundedRect(386, 325, 414, 330, 2, 0xFF303030);
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -234,6 +256,9 @@ std::vector<Image> const& Images()
         {"lane", "notice_board", 128, 128, "dxt5", DrawNoticeBoard},
         {"notice", "clear", 64, 64, "dxt5", DrawClear},
         {"notice", "note", 512, 512, "dxt5", DrawNotice},
+        {"lantern_glow", "clear", 64, 64, "dxt5", DrawClear},
+        {"lantern_glow", "glow", 128, 256, "dxt5", DrawLanternGlow},
+        {"loading", "background", 1024, 1024, "dxt1", DrawLoadingBackground},
     };
     return images;
 }
