@@ -141,6 +141,24 @@ void DrawGardenGate(Canvas& c)
     DrawGate(c, GateShape{96, 88, 10, 14, 24, 62, 6, 78, 46, 4});
 }
 
+// The old iron gate at the end of the lane, overgrown, 120 × 180 from (left, top).
+void DrawOldGate(Canvas& c, int left, int top)
+{
+    c.FillRect(left, top, left + 8, top + 180, 0xFF4A4A52);
+    c.FillRect(left + 112, top, left + 120, top + 180, 0xFF4A4A52);
+    for (int bar = 0; bar < 7; ++bar)
+        c.FillRect(left + 16 + bar * 14, top + 10, left + 20 + bar * 14, top + 180, 0xFF5C5C66);
+    unsigned seed = 23;
+    for (int leaf = 0; leaf < 30; ++leaf)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = float(left + 2) + float((seed >> 8) % 116u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = float(top + 10) + float((seed >> 8) % 170u);
+        c.FillEllipse(x, y, 6, 3, 0xFF2E5A2E);
+    }
+}
+
 // The lane outside the garden wall at night, 800 × 600 in a 1024 × 1024 texture. The sky
 // and the ground are plain gradients (the stars keep to the middle), so they read back as
 // the art paints them.
@@ -171,18 +189,14 @@ void DrawLaneBackground(Canvas& c)
     // The signpost's post in the middle.
     c.FillRect(556, 280, 564, 490, 0xFF5B4330);
     // The old gate at the end of the lane, overgrown.
-    c.FillRect(660, 290, 668, 470, 0xFF4A4A52);
-    c.FillRect(772, 290, 780, 470, 0xFF4A4A52);
-    for (int bar = 0; bar < 7; ++bar)
-        c.FillRect(676 + bar * 14, 300, 680 + bar * 14, 470, 0xFF5C5C66);
-    for (int leaf = 0; leaf < 30; ++leaf)
-    {
-        seed = seed * 1103515245u + 12345u;
-        float const x = 662.0f + float((seed >> 8) % 116u);
-        seed = seed * 1103515245u + 12345u;
-        float const y = 300.0f + float((seed >> 8) % 170u);
-        c.FillEllipse(x, y, 6, 3, 0xFF2E5A2E);
-    }
+    DrawOldGate(c, 660, 290);
+}
+
+// The old gate as the lane shows it, 120 × 180 in a 128 × 256 texture: the same gate as the
+// lane's background, drawn over it as the sprite that leads there.
+void DrawLaneOldGate(Canvas& c)
+{
+    DrawOldGate(c, 0, 0);
 }
 
 // The lane's side of the garden gate, 100 × 140 in a 128 × 256 texture.
@@ -242,6 +256,70 @@ void DrawLoadingBackground(Canvas& c)
     c.FillRoundedRect(386, 325, 414, 330, 2, 0xFF303030);
 }
 
+// The old gate's screen, 800 × 600 in a 1024 × 1024 texture: a flat night sky over flat
+// ground (so both read back as painted), stone posts and the iron gate between them, and the
+// bell's post on the right.
+void DrawGateBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 430, 0xFF1C2A4C);
+    c.FillRect(0, 430, 800, 600, 0xFF2E3A26);
+    c.FillRect(250, 170, 290, 500, 0xFF55535E); // the posts
+    c.FillRect(510, 170, 550, 500, 0xFF55535E);
+    c.FillRect(290, 190, 510, 200, 0xFF4A4A52); // the gate's top rail and bars
+    for (int bar = 0; bar < 13; ++bar)
+        c.FillRect(300 + bar * 16, 200, 306 + bar * 16, 490, 0xFF5C5C66);
+    c.FillRect(634, 300, 646, 500, 0xFF5B4330); // the bell's post and arm
+    c.FillRect(610, 226, 646, 234, 0xFF5B4330);
+}
+
+// The bell, 64 × 80 in a 64 × 128 texture, hanging from the arm of its post.
+void DrawBell(Canvas& c)
+{
+    c.Line(32, 0, 32, 14, 3, 0xFF2A2A2A);
+    c.FillPolygon({20, 18, 44, 18, 52, 62, 12, 62}, 0xFFC9A13A);
+    c.FillRoundedRect(6, 58, 58, 68, 4, 0xFFB08A2E);
+    c.FillCircle(32, 72, 6, 0xFF8A6A20);
+}
+
+// The way back to the lane, 160 × 80 in a 256 × 128 texture: a path with an arrow.
+void DrawGatePath(Canvas& c)
+{
+    c.FillPolygon({30, 80, 130, 80, 110, 20, 50, 20}, 0xFF5A4C3A);
+    c.FillPolygon({40, 50, 70, 30, 70, 42, 110, 42, 110, 58, 70, 58, 70, 70}, 0xFFE8DFC4);
+}
+
+// The vines over the old gate, 220 × 300 in a 256 × 512 texture: four thick stems (their
+// middles at x 30, 80, 140 and 190) with leaves.
+void DrawVines(Canvas& c)
+{
+    unsigned seed = 5;
+    for (int leaf = 0; leaf < 60; ++leaf)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = 8.0f + float((seed >> 8) % 204u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = 10.0f + float((seed >> 8) % 280u);
+        c.FillEllipse(x, y, 9, 5, 0xFF2E5A2E);
+    }
+    for (float x : {30.0f, 80.0f, 140.0f, 190.0f}) // over the leaves
+        c.Line(x, 6, x, 294, 14, 0xFF3C7A32);
+}
+
+// The opened gate, 220 × 300 in a 256 × 512 texture: the two wings swung back and the lit
+// garden seen through the opening.
+void DrawOpenGate(Canvas& c)
+{
+    c.FillRect(40, 0, 180, 300, 0xFFFFE6A0);
+    c.FillRect(0, 0, 40, 300, 0xFF4A4A52);
+    c.FillRect(180, 0, 220, 300, 0xFF4A4A52);
+    for (int bar = 0; bar < 3; ++bar)
+    {
+        c.FillRect(6 + bar * 12, 10, 10 + bar * 12, 290, 0xFF5C5C66);
+        c.FillRect(186 + bar * 12, 10, 190 + bar * 12, 290, 0xFF5C5C66);
+    }
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -254,11 +332,19 @@ std::vector<Image> const& Images()
         {"lane", "background", 1024, 1024, "dxt1", DrawLaneBackground},
         {"lane", "garden_gate", 128, 256, "dxt5", DrawLaneGate},
         {"lane", "notice_board", 128, 128, "dxt5", DrawNoticeBoard},
+        {"lane", "old_gate", 128, 256, "dxt5", DrawLaneOldGate},
         {"notice", "clear", 64, 64, "dxt5", DrawClear},
         {"notice", "note", 512, 512, "dxt5", DrawNotice},
         {"lantern_glow", "clear", 64, 64, "dxt5", DrawClear},
         {"lantern_glow", "glow", 128, 256, "dxt5", DrawLanternGlow},
         {"loading", "background", 1024, 1024, "dxt1", DrawLoadingBackground},
+        {"gate", "background", 1024, 1024, "dxt1", DrawGateBackground},
+        {"gate", "bell", 64, 128, "dxt5", DrawBell},
+        {"gate", "path", 256, 128, "dxt5", DrawGatePath},
+        {"gate_vines", "clear", 64, 64, "dxt5", DrawClear},
+        {"gate_vines", "vines", 256, 512, "dxt5", DrawVines},
+        {"gate_open", "clear", 64, 64, "dxt5", DrawClear},
+        {"gate_open", "open_gate", 256, 512, "dxt5", DrawOpenGate},
     };
     return images;
 }
