@@ -320,6 +320,59 @@ void DrawOpenGate(Canvas& c)
     }
 }
 
+// The lane's sign "to the meadow", 140 × 40 in a 256 × 64 texture: a board pointing right,
+// with a flower on it.
+void DrawMeadowSign(Canvas& c)
+{
+    c.FillPolygon({2, 4, 118, 4, 138, 20, 118, 36, 2, 36}, 0xFF7A5A38);
+    c.FillPolygon({8, 9, 114, 9, 128, 20, 114, 31, 8, 31}, 0xFF9A7A50);
+    c.Line(30, 20, 96, 20, 4, 0xFF4E3520);
+    c.FillCircle(18, 20, 6, 0xFFE8D04A);
+}
+
+// The meadow at dusk, 800 × 600 in a 1024 × 1024 texture: a flat dusk sky over flat grass
+// (so both read back as painted), and the bell's post on the right.
+void DrawMeadowBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 380, 0xFF8A5A7A);
+    c.FillRect(0, 380, 800, 600, 0xFF4A6A30);
+    c.FillRect(696, 300, 704, 520, 0xFF5B4330);
+    c.FillRect(676, 292, 704, 298, 0xFF5B4330);
+}
+
+// A dandelion clock, 48 × 64 in a 64 × 64 texture: a white puff on a stem.
+void DrawDandelion(Canvas& c)
+{
+    c.Line(24, 30, 24, 63, 3, 0xFF5A8A3A);
+    c.FillCircle(24, 20, 18, 0xFFF4F4F0);
+}
+
+// The meadow's bell, 48 × 64 in a 64 × 64 texture.
+void DrawMeadowBell(Canvas& c)
+{
+    c.Line(24, 0, 24, 10, 3, 0xFF2A2A2A);
+    c.FillPolygon({14, 12, 34, 12, 42, 48, 6, 48}, 0xFFC9A13A);
+    c.FillRoundedRect(2, 46, 46, 54, 3, 0xFFB08A2E);
+    c.FillCircle(24, 58, 5, 0xFF8A6A20);
+}
+
+// The kite, 64 × 80 in a 64 × 128 texture: a red diamond with a tail.
+void DrawKite(Canvas& c)
+{
+    c.FillPolygon({32, 2, 62, 30, 32, 62, 2, 30}, 0xFFD83A3A);
+    c.Line(32, 2, 32, 62, 2, 0xFF7A1E1E);
+    c.Line(2, 30, 62, 30, 2, 0xFF7A1E1E);
+    c.Line(32, 62, 26, 78, 2, 0xFFF0E0A0);
+}
+
+// The way back from the meadow, 160 × 64 in a 256 × 64 texture: a path with an arrow.
+void DrawMeadowPath(Canvas& c)
+{
+    c.FillPolygon({30, 64, 130, 64, 110, 10, 50, 10}, 0xFF7A6448);
+    c.FillPolygon({40, 36, 70, 18, 70, 30, 110, 30, 110, 42, 70, 42, 70, 54}, 0xFFE8DFC4);
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -333,6 +386,12 @@ std::vector<Image> const& Images()
         {"lane", "garden_gate", 128, 256, "dxt5", DrawLaneGate},
         {"lane", "notice_board", 128, 128, "dxt5", DrawNoticeBoard},
         {"lane", "old_gate", 128, 256, "dxt5", DrawLaneOldGate},
+        {"lane", "meadow_sign", 256, 64, "dxt5", DrawMeadowSign},
+        {"meadow", "background", 1024, 1024, "dxt1", DrawMeadowBackground},
+        {"meadow", "dandelion", 64, 64, "dxt5", DrawDandelion},
+        {"meadow", "bell", 64, 64, "dxt5", DrawMeadowBell},
+        {"meadow", "kite", 64, 128, "dxt5", DrawKite},
+        {"meadow", "path", 256, 64, "dxt5", DrawMeadowPath},
         {"notice", "clear", 64, 64, "dxt5", DrawClear},
         {"notice", "note", 512, 512, "dxt5", DrawNotice},
         {"lantern_glow", "clear", 64, 64, "dxt5", DrawClear},
