@@ -3,9 +3,7 @@
 // own music, the fade in from black, the dandelion clocks, the bell's glow and chime, the
 // kite's flight and the way back. Sounds are told apart by their pitch; pixels are read in
 // the meadow outside its top band.
-#include "DemoPlay.h"
-#include "audiokit/AudioKit.h"
-#include "core/Audio.h"
+#include "DemoPlayWithSound.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -13,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,8 +23,6 @@ namespace
 constexpr double kNightDrone = 110.0;
 constexpr double kDuskDrone = 146.875;
 constexpr double kChime = 880.0;
-constexpr unsigned kMixRate = 44100;
-constexpr unsigned kBlock = 8192; // the frames a pitch is measured over, about 0.19 s
 
 // What the art paints where the meadow is read.
 constexpr unsigned kSky = 0x8A5A7A;       // the meadow's sky, read at (100, 200)
@@ -35,76 +30,9 @@ constexpr unsigned kGrass = 0x4A6A30;     // its grass
 constexpr unsigned kDandelion = 0xF4F4F0; // a dandelion's puff
 constexpr unsigned kKite = 0xD83A3A;      // the kite's cloth
 
-class DemoMeadow : public DemoPlay
+class DemoMeadow : public DemoPlayWithSound
 {
 protected:
-    void SetUp() override
-    {
-        Audio::SetOpenOutput(&snd::OpenLoopback);
-        DemoPlay::SetUp();
-        ASSERT_TRUE(Audio::IsInitialized());
-        Audio::SetLoopedStreamVolume(255);
-    }
-    void TearDown() override
-    {
-        DemoPlay::TearDown();
-        Audio::SetOpenOutput(nullptr);
-    }
-    // Each frame also renders its 17 ms of sound, kept for the pitch measurements.
-    void FramesWithSound(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            Frame();
-            unsigned const frames = kMixRate * 17 / 1000;
-            std::vector<float> out(2 * frames);
-            ASSERT_TRUE(snd::RenderLoopback(out.data(), frames));
-            for (unsigned f = 0; f < frames; ++f)
-                m_sound.push_back(out[2 * f] + out[2 * f + 1]);
-            while (m_sound.size() > kBlock)
-                m_sound.pop_front();
-            ++m_frame;
-        }
-        ReadBack();
-    }
-    // Frames with sound until frame k of the count that StartCounting began.
-    void FramesTo(int k)
-    {
-        ASSERT_LE(m_frame, k);
-        FramesWithSound(k - m_frame);
-    }
-    void StartCounting() { m_frame = 0; }
-    // The power at one frequency over the last block of sound (Goertzel).
-    double Power(double hz) const
-    {
-        double const w = 2.0 * 3.14159265358979323846 * hz / kMixRate;
-        double const c = 2.0 * std::cos(w);
-        double s1 = 0.0, s2 = 0.0;
-        for (float x : m_sound)
-        {
-            double const s = double(x) + c * s1 - s2;
-            s2 = s1;
-            s1 = s;
-        }
-        return s1 * s1 + s2 * s2 - c * s1 * s2;
-    }
-    void ClickWithSound(int x, int y, int frames)
-    {
-        Quorl::MouseMove(At(x, y));
-        FramesWithSound(1);
-        Quorl::MouseDown(At(x, y), kMouseButtonPrimary);
-        FramesWithSound(1);
-        Quorl::MouseUp(At(x, y), kMouseButtonPrimary);
-        FramesWithSound(frames);
-    }
-
-    // Frames with sound until the stack is `names`; whether it came.
-    bool FramesWithSoundUntil(std::vector<std::string> const& names)
-    {
-        for (int i = 0; i < 600 && Stack() != names; ++i)
-            FramesWithSound(1);
-        return Stack() == names;
-    }
     ::testing::AssertionResult Near(Rgb const& expected, int x, int y, int tolerance) const
     {
         Rgb const got = Pixel(x, y);
@@ -138,9 +66,6 @@ protected:
         return count;
     }
     static Sprite& Kite() { return *Layer::s_layers.at(0)->GetSprite("kite"); }
-
-    std::deque<float> m_sound;
-    int m_frame = 0;
 };
 
 // A colour part of the way from one to another.

@@ -21,7 +21,7 @@ namespace
 struct Image
 {
     char const* folder;
-    char const* name;
+    std::string name;
     int width;
     int height;
     char const* format; // dxt1 (opaque), dxt3 or dxt5 (with alpha)
@@ -373,6 +373,59 @@ void DrawMeadowPath(Canvas& c)
     c.FillPolygon({40, 36, 70, 18, 70, 30, 110, 30, 110, 42, 70, 42, 70, 54}, 0xFFE8DFC4);
 }
 
+// The menu, 800 × 600 in a 1024 × 1024 texture: one flat dark colour, so everything on it
+// reads back against it.
+void DrawMenuBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 600, 0xFF20183A);
+}
+
+// The picture frame, 160 × 160 in a 256 × 256 texture: a wooden frame round a plain mat.
+void DrawFrame(Canvas& c)
+{
+    c.FillRect(0, 0, 160, 160, 0xFF8A6239);
+    c.FillRect(14, 14, 146, 146, 0xFF3A3050);
+}
+
+// The star, 48 × 48 in a 64 × 64 texture: a gold five-pointed star.
+void DrawStar(Canvas& c)
+{
+    std::vector<float> points;
+    for (int i = 0; i < 10; ++i)
+    {
+        float const a = -kPi / 2.0f + float(i) * kPi / 5.0f;
+        float const r = i % 2 == 0 ? 23.0f : 10.0f;
+        points.push_back(24.0f + r * std::cos(a));
+        points.push_back(25.0f + r * std::sin(a));
+    }
+    c.FillPolygon(points, 0xFFF2C84B);
+}
+
+// The four state colours every button shows: up, over, down and disabled.
+constexpr uint32_t kButtonStates[4] = {0xFF3A6EA5, 0xFF5A9AD8, 0xFF1E3A5C, 0xFF707070};
+
+// A button image of `width` × `height` in its state's colour, with its sign in white: "+",
+// "−" or "<", or three bars for the garden's menu button.
+void DrawButton(Canvas& c, int width, int height, uint32_t fill, char sign)
+{
+    float const w = float(width), h = float(height);
+    c.FillRoundedRect(0, 0, w, h, 8, fill);
+    float const cx = w / 2.0f, cy = h / 2.0f;
+    if (sign == '+' || sign == '-')
+        c.Line(cx - 12, cy, cx + 12, cy, 5, 0xFFFFFFFF);
+    if (sign == '+')
+        c.Line(cx, cy - 12, cx, cy + 12, 5, 0xFFFFFFFF);
+    if (sign == '<')
+    {
+        c.Line(cx + 8, cy - 12, cx - 8, cy, 5, 0xFFFFFFFF);
+        c.Line(cx - 8, cy, cx + 8, cy + 12, 5, 0xFFFFFFFF);
+    }
+    if (sign == '=')
+        for (float y : {cy - 8, cy, cy + 8})
+            c.Line(cx - 14, y, cx + 14, y, 3, 0xFFFFFFFF);
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -404,7 +457,38 @@ std::vector<Image> const& Images()
         {"gate_vines", "vines", 256, 512, "dxt5", DrawVines},
         {"gate_open", "clear", 64, 64, "dxt5", DrawClear},
         {"gate_open", "open_gate", 256, 512, "dxt5", DrawOpenGate},
+        {"menu", "background", 1024, 1024, "dxt1", DrawMenuBackground},
+        {"menu", "frame", 256, 256, "dxt5", DrawFrame},
+        {"menu", "star", 64, 64, "dxt5", DrawStar},
     };
+    return images;
+}
+
+// The state images of the buttons: the menu's Add, Remove and Back, and the garden's menu
+// button, each in the four state colours.
+std::vector<Image> ButtonImages()
+{
+    struct ButtonArt
+    {
+        char const* folder;
+        char const* name;
+        int width, height, textureWidth, textureHeight;
+        char sign;
+    };
+    static char const* const kStateNames[4] = {"up", "over", "down", "disable"};
+    std::vector<Image> images;
+    for (ButtonArt const& b : {ButtonArt{"menu", "add", 160, 48, 256, 64, '+'},
+                               ButtonArt{"menu", "remove", 160, 48, 256, 64, '-'},
+                               ButtonArt{"menu", "back", 160, 48, 256, 64, '<'},
+                               ButtonArt{"garden", "menu", 88, 32, 128, 32, '='}})
+        for (int state = 0; state < 4; ++state)
+        {
+            uint32_t const fill = kButtonStates[state];
+            images.push_back(Image{b.folder, std::string(b.name) + "_" + kStateNames[state],
+                                   b.textureWidth, b.textureHeight, "dxt5", [b, fill](Canvas& c) {
+                                       DrawButton(c, b.width, b.height, fill, b.sign);
+                                   }});
+        }
     return images;
 }
 
@@ -425,7 +509,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo-art: cannot write %s/images.txt\n", out.c_str());
         return 1;
     }
-    for (Image const& image : Images())
+    std::vector<Image> all = Images();
+    std::vector<Image> const buttons = ButtonImages();
+    all.insert(all.end(), buttons.begin(), buttons.end());
+    for (Image const& image : all)
     {
         mkdir((out + "/" + image.folder).c_str(), 0755);
         Canvas canvas(image.width, image.height);
@@ -437,7 +524,7 @@ int main(int argc, char** argv)
             std::fclose(manifest);
             return 1;
         }
-        std::fprintf(manifest, "%s/%s %s\n", image.folder, image.name, image.format);
+        std::fprintf(manifest, "%s/%s %s\n", image.folder, image.name.c_str(), image.format);
     }
     return std::fclose(manifest) == 0 ? 0 : 1;
 }
