@@ -10,7 +10,10 @@ if [ "${1:-}" = "--sanitize" ]; then
     build="$root/build/sanitize"
     config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_SANITIZE=ON
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    # Dynamic TLS is not tracked: after a library with thread-local data is unloaded (Mesa's
+    # and the sound libraries' plugins), LeakSanitizer's tracer would read its stale block at
+    # exit and crash. The engine's own thread-local data is static TLS, still scanned.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 else

@@ -22,6 +22,23 @@ inline Rgb Mix(unsigned from, unsigned to, float t)
     return Rgb{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
 }
 
+// The lane's own background, as the art paints it: a sky over rows 0 … 479 and the ground
+// below.
+constexpr unsigned kSkyTop = 0x0A1230;
+constexpr unsigned kSkyBottom = 0x24345E;
+constexpr unsigned kGroundTop = 0x3A3326;
+constexpr unsigned kGroundBottom = 0x1E1A14;
+
+inline Rgb LaneSky(int y)
+{
+    return Mix(kSkyTop, kSkyBottom, float(y) / 479.0f);
+}
+
+inline Rgb LaneGround(int y)
+{
+    return Mix(kGroundTop, kGroundBottom, float(y - 480) / 119.0f);
+}
+
 // Compressed textures keep colours to about 5 and 6 bits per channel.
 constexpr int kTolerance = 10;
 

@@ -1,6 +1,6 @@
-// The demo played from its built Resources through the real shell: the pointer's entry points
-// of the core class, frames of Quorl::Tick and Quorl::Render under a fake clock, and the
-// picture read back in layer units (one display pixel per unit, near enough).
+// The demo played from its built Resources through the real shell, as a player plays it:
+// the pointer's entry points of the core class, frames of Quorl::Tick and Quorl::Render
+// under a fake clock, and the picture read back in layer units.
 #pragma once
 
 #include "DemoColours.h"
@@ -25,7 +25,7 @@ protected:
     {
         Utilities::SetResourceFolder(QUORL_GAME_DIR "/Resources");
         RenderFixture::SetUp(); // the demo starts as the game starts it
-        Resize(800, 600);
+        Resize(800, 600);       // one display pixel per layer unit, near enough
         Quorl::SetHasFocus(true);
         Frames(1);
     }
@@ -36,21 +36,18 @@ protected:
         return QuorlPoint<int>(int(float(x) * 800.0f / 799.0f + 0.5f),
                                int(float(y) * 600.0f / 599.0f + 0.5f));
     }
-    // The pixel read back at a layer point.
-    Rgb PixelAt(int x, int y) const
+    // One frame: a tick 17 ms on, then the picture drawn over a magenta clear.
+    void Frame()
     {
-        QuorlPoint<int> const p = At(x, y);
-        return RenderFixture::At(unsigned(p.x), unsigned(p.y));
+        m_time.Advance(17);
+        Quorl::Tick();
+        Clear(0xFF00FF);
+        Quorl::Render();
     }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
-        {
-            m_time.Advance(17);
-            Quorl::Tick();
-            Clear(0xFF00FF);
-            Quorl::Render();
-        }
+            Frame();
         ReadBack();
     }
     void MoveTo(int x, int y)
@@ -58,22 +55,40 @@ protected:
         Quorl::MouseMove(At(x, y));
         Frames(1);
     }
-    // A click as a player makes it: onto the point, press, release, then the frames in which
-    // the click is recognised and what it queued runs.
-    void Click(int x, int y, int framesAfter = 30)
+    // Onto the point, press, a frame, release: what the click runs follows in later frames.
+    void Press(int x, int y)
     {
         MoveTo(x, y);
         Quorl::MouseDown(At(x, y), kMouseButtonPrimary);
         Frames(1);
         Quorl::MouseUp(At(x, y), kMouseButtonPrimary);
+    }
+    // A click as a player makes it, then the frames in which the click is recognised and
+    // what it queued runs.
+    void Click(int x, int y, int framesAfter = 30)
+    {
+        Press(x, y);
         Frames(framesAfter);
+    }
+    // Frames, one at a time, until the stack is `names` (at most `limit`); whether it came.
+    bool FramesUntil(std::vector<std::string> const& names, int limit = 600)
+    {
+        for (int i = 0; i < limit && Stack() != names; ++i)
+            Frames(1);
+        return Stack() == names;
     }
     ::testing::AssertionResult Paints(Rgb const& expected, int x, int y) const
     {
         QuorlPoint<int> const p = At(x, y);
         return Is(expected, unsigned(p.x), unsigned(p.y), kTolerance);
     }
-    // The layer stack by name, the locked topmost layer last.
+    // The pixel read back at a layer point.
+    Rgb Pixel(int x, int y) const
+    {
+        QuorlPoint<int> const p = At(x, y);
+        return RenderFixture::At(unsigned(p.x), unsigned(p.y));
+    }
+    // The layer stack from the bottom, then the locked topmost layer.
     static std::vector<std::string> Stack()
     {
         std::vector<std::string> names;

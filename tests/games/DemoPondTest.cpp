@@ -50,7 +50,7 @@ protected:
         std::vector<Rgb> pixels;
         for (int y = top; y <= bottom; y += 2)
             for (int x = left; x <= right; x += 2)
-                pixels.push_back(PixelAt(x, y));
+                pixels.push_back(Pixel(x, y));
         return pixels;
     }
     std::vector<Rgb> Swarm() const { return Region(580, 670, 130, 210); }

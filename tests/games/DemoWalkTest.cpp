@@ -2,7 +2,6 @@
 // points of the core class, frames of Quorl::Tick and Quorl::Render under a fake clock, and
 // the picture read back where the demo's map gives this walk its regions: the garden's gate,
 // the lane, the notice over it, and the garden again.
-#include "DemoColours.h"
 #include "DemoPlay.h"
 #include "game/Screen.h"
 #include "scene/Sprite.h"
@@ -29,20 +28,6 @@ Rgb Hovered(unsigned rgb)
 constexpr unsigned kPlank = 0x8A6239;      // a plank of either garden gate
 constexpr unsigned kBoardPaper = 0xE8DFC4; // the notice board's paper
 constexpr unsigned kNotePaper = 0xF7F0DC;  // the notice's paper
-constexpr unsigned kSkyTop = 0x0A1230;     // the lane's sky, rows 0 … 479
-constexpr unsigned kSkyBottom = 0x24345E;
-constexpr unsigned kGroundTop = 0x3A3326; // the lane's ground, rows 480 … 599
-constexpr unsigned kGroundBottom = 0x1E1A14;
-
-Rgb LaneSky(int y)
-{
-    return Mix(kSkyTop, kSkyBottom, float(y) / 479.0f);
-}
-
-Rgb LaneGround(int y)
-{
-    return Mix(kGroundTop, kGroundBottom, float(y - 480) / 119.0f);
-}
 
 class DemoWalk : public DemoPlay
 {
@@ -57,6 +42,13 @@ protected:
         for (int x : {150, 300, 450})
             for (int y : {490, 535, 580})
                 EXPECT_TRUE(Paints(LaneGround(y), x, y)) << x << ", " << y;
+    }
+    // Through a garden gate whose click shows the loading screen: frames until the lane has
+    // loaded and the loading screen is gone.
+    void ClickIntoTheLane(int x, int y)
+    {
+        Press(x, y);
+        EXPECT_TRUE(FramesUntil({"lane"})) << ::testing::PrintToString(Stack());
     }
 };
 
@@ -74,8 +66,8 @@ TEST_F(DemoWalk, FromTheGardenToTheLaneAndItsNoticeAndBack)
     MoveTo(300, 300);
     EXPECT_TRUE(Paints(Colour(kPlank), 393, 422));
 
-    // Through the gate: the lane; the pointer rests on its background.
-    Click(400, 416);
+    // Through the gate and the loading screen: the lane; the pointer rests on its background.
+    ClickIntoTheLane(400, 416);
     ExpectTheLane();
     EXPECT_TRUE(Paints(Colour(kPlank), 83, 390));       // the lane's garden gate
     EXPECT_TRUE(Paints(Colour(kBoardPaper), 182, 370)); // the notice board
@@ -102,6 +94,6 @@ TEST_F(DemoWalk, FromTheGardenToTheLaneAndItsNoticeAndBack)
     Click(90, 390);
     ASSERT_EQ(std::vector<std::string>{"garden"}, Stack());
     EXPECT_TRUE(Paints(Colour(kPlank), 393, 422));
-    Click(400, 416);
+    ClickIntoTheLane(400, 416);
     ExpectTheLane();
 }

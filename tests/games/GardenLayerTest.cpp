@@ -99,7 +99,8 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
     std::vector<std::string> names;
     for (Sprite* sprite : garden->GetSprites())
         names.push_back(sprite->GetName());
-    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key", "gate"}),
+    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key", "gate",
+                                        "menu_button"}),
               names);
     EXPECT_TRUE(garden->GetSprite("background")->IsVisible());
 
@@ -161,7 +162,7 @@ TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
     EXPECT_EQ(nullptr, Layer::s_topmostLayer);
     EXPECT_EQ(799u, garden->GetWidth());
     EXPECT_EQ(599u, garden->GetHeight());
-    EXPECT_EQ(6u, garden->GetSprites().size());
+    EXPECT_EQ(7u, garden->GetSprites().size());
     ASSERT_NE(nullptr, Audio::FindStream("night"));
     EXPECT_EQ(garden, Audio::FindStream("night")->owner);
 

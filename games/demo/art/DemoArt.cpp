@@ -21,7 +21,7 @@ namespace
 struct Image
 {
     char const* folder;
-    char const* name;
+    std::string name;
     int width;
     int height;
     char const* format; // dxt1 (opaque), dxt3 or dxt5 (with alpha)
@@ -141,6 +141,24 @@ void DrawGardenGate(Canvas& c)
     DrawGate(c, GateShape{96, 88, 10, 14, 24, 62, 6, 78, 46, 4});
 }
 
+// The old iron gate at the end of the lane, overgrown, 120 × 180 from (left, top).
+void DrawOldGate(Canvas& c, int left, int top)
+{
+    c.FillRect(left, top, left + 8, top + 180, 0xFF4A4A52);
+    c.FillRect(left + 112, top, left + 120, top + 180, 0xFF4A4A52);
+    for (int bar = 0; bar < 7; ++bar)
+        c.FillRect(left + 16 + bar * 14, top + 10, left + 20 + bar * 14, top + 180, 0xFF5C5C66);
+    unsigned seed = 23;
+    for (int leaf = 0; leaf < 30; ++leaf)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = float(left + 2) + float((seed >> 8) % 116u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = float(top + 10) + float((seed >> 8) % 170u);
+        c.FillEllipse(x, y, 6, 3, 0xFF2E5A2E);
+    }
+}
+
 // The lane outside the garden wall at night, 800 × 600 in a 1024 × 1024 texture. The sky
 // and the ground are plain gradients (the stars keep to the middle), so they read back as
 // the art paints them.
@@ -171,18 +189,14 @@ void DrawLaneBackground(Canvas& c)
     // The signpost's post in the middle.
     c.FillRect(556, 280, 564, 490, 0xFF5B4330);
     // The old gate at the end of the lane, overgrown.
-    c.FillRect(660, 290, 668, 470, 0xFF4A4A52);
-    c.FillRect(772, 290, 780, 470, 0xFF4A4A52);
-    for (int bar = 0; bar < 7; ++bar)
-        c.FillRect(676 + bar * 14, 300, 680 + bar * 14, 470, 0xFF5C5C66);
-    for (int leaf = 0; leaf < 30; ++leaf)
-    {
-        seed = seed * 1103515245u + 12345u;
-        float const x = 662.0f + float((seed >> 8) % 116u);
-        seed = seed * 1103515245u + 12345u;
-        float const y = 300.0f + float((seed >> 8) % 170u);
-        c.FillEllipse(x, y, 6, 3, 0xFF2E5A2E);
-    }
+    DrawOldGate(c, 660, 290);
+}
+
+// The old gate as the lane shows it, 120 × 180 in a 128 × 256 texture: the same gate as the
+// lane's background, drawn over it as the sprite that leads there.
+void DrawLaneOldGate(Canvas& c)
+{
+    DrawOldGate(c, 0, 0);
 }
 
 // The lane's side of the garden gate, 100 × 140 in a 128 × 256 texture.
@@ -325,6 +339,198 @@ void DrawPondSign(Canvas& c)
     c.FillPolygon({104, 10, 126, 20, 104, 30}, 0xFFE8DFC4);
 }
 
+// The lit lantern's glow, 120 × 144 in a 128 × 256 texture: warm light around the lantern,
+// strongest at its flame (the lantern's centre is at (60, 72)).
+void DrawLanternGlow(Canvas& c)
+{
+    c.FillEllipse(60, 72, 58, 70, 0x60FFC050);
+    c.Glow(60, 72, 60, 0xAAFFD070);
+}
+
+// The loading screen, 800 × 600 in a 1024 × 1024 texture: dark, with a small lit lantern
+// in the middle (x 384–416, y 270–330).
+void DrawLoadingBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 600, 0xFF0C0C14);
+    c.Glow(400, 305, 40, 0x66FFC860);
+    c.Line(400, 270, 400, 280, 2, 0xFF2A2A2A);
+    c.FillRoundedRect(388, 280, 412, 285, 2, 0xFF303030);
+    c.FillRoundedRect(390, 285, 410, 325, 3, 0xFF3A3A3A);
+    c.FillRoundedRect(393, 288, 407, 322, 2, 0xFFFFD27A);
+    c.FillRoundedRect(386, 325, 414, 330, 2, 0xFF303030);
+}
+
+// The old gate's screen, 800 × 600 in a 1024 × 1024 texture: a flat night sky over flat
+// ground (so both read back as painted), stone posts and the iron gate between them, and the
+// bell's post on the right.
+void DrawGateBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 430, 0xFF1C2A4C);
+    c.FillRect(0, 430, 800, 600, 0xFF2E3A26);
+    c.FillRect(250, 170, 290, 500, 0xFF55535E); // the posts
+    c.FillRect(510, 170, 550, 500, 0xFF55535E);
+    c.FillRect(290, 190, 510, 200, 0xFF4A4A52); // the gate's top rail and bars
+    for (int bar = 0; bar < 13; ++bar)
+        c.FillRect(300 + bar * 16, 200, 306 + bar * 16, 490, 0xFF5C5C66);
+    c.FillRect(634, 300, 646, 500, 0xFF5B4330); // the bell's post and arm
+    c.FillRect(610, 226, 646, 234, 0xFF5B4330);
+}
+
+// The bell, 64 × 80 in a 64 × 128 texture, hanging from the arm of its post.
+void DrawBell(Canvas& c)
+{
+    c.Line(32, 0, 32, 14, 3, 0xFF2A2A2A);
+    c.FillPolygon({20, 18, 44, 18, 52, 62, 12, 62}, 0xFFC9A13A);
+    c.FillRoundedRect(6, 58, 58, 68, 4, 0xFFB08A2E);
+    c.FillCircle(32, 72, 6, 0xFF8A6A20);
+}
+
+// The way back to the lane, 160 × 80 in a 256 × 128 texture: a path with an arrow.
+void DrawGatePath(Canvas& c)
+{
+    c.FillPolygon({30, 80, 130, 80, 110, 20, 50, 20}, 0xFF5A4C3A);
+    c.FillPolygon({40, 50, 70, 30, 70, 42, 110, 42, 110, 58, 70, 58, 70, 70}, 0xFFE8DFC4);
+}
+
+// The vines over the old gate, 220 × 300 in a 256 × 512 texture: four thick stems (their
+// middles at x 30, 80, 140 and 190) with leaves.
+void DrawVines(Canvas& c)
+{
+    unsigned seed = 5;
+    for (int leaf = 0; leaf < 60; ++leaf)
+    {
+        seed = seed * 1103515245u + 12345u;
+        float const x = 8.0f + float((seed >> 8) % 204u);
+        seed = seed * 1103515245u + 12345u;
+        float const y = 10.0f + float((seed >> 8) % 280u);
+        c.FillEllipse(x, y, 9, 5, 0xFF2E5A2E);
+    }
+    for (float x : {30.0f, 80.0f, 140.0f, 190.0f}) // over the leaves
+        c.Line(x, 6, x, 294, 14, 0xFF3C7A32);
+}
+
+// The opened gate, 220 × 300 in a 256 × 512 texture: the two wings swung back and the lit
+// garden seen through the opening.
+void DrawOpenGate(Canvas& c)
+{
+    c.FillRect(40, 0, 180, 300, 0xFFFFE6A0);
+    c.FillRect(0, 0, 40, 300, 0xFF4A4A52);
+    c.FillRect(180, 0, 220, 300, 0xFF4A4A52);
+    for (int bar = 0; bar < 3; ++bar)
+    {
+        c.FillRect(6 + bar * 12, 10, 10 + bar * 12, 290, 0xFF5C5C66);
+        c.FillRect(186 + bar * 12, 10, 190 + bar * 12, 290, 0xFF5C5C66);
+    }
+}
+
+// The lane's sign "to the meadow", 140 × 40 in a 256 × 64 texture: a board pointing right,
+// with a flower on it.
+void DrawMeadowSign(Canvas& c)
+{
+    c.FillPolygon({2, 4, 118, 4, 138, 20, 118, 36, 2, 36}, 0xFF7A5A38);
+    c.FillPolygon({8, 9, 114, 9, 128, 20, 114, 31, 8, 31}, 0xFF9A7A50);
+    c.Line(30, 20, 96, 20, 4, 0xFF4E3520);
+    c.FillCircle(18, 20, 6, 0xFFE8D04A);
+}
+
+// The meadow at dusk, 800 × 600 in a 1024 × 1024 texture: a flat dusk sky over flat grass
+// (so both read back as painted), and the bell's post on the right.
+void DrawMeadowBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 380, 0xFF8A5A7A);
+    c.FillRect(0, 380, 800, 600, 0xFF4A6A30);
+    c.FillRect(696, 300, 704, 520, 0xFF5B4330);
+    c.FillRect(676, 292, 704, 298, 0xFF5B4330);
+}
+
+// A dandelion clock, 48 × 64 in a 64 × 64 texture: a white puff on a stem.
+void DrawDandelion(Canvas& c)
+{
+    c.Line(24, 30, 24, 63, 3, 0xFF5A8A3A);
+    c.FillCircle(24, 20, 18, 0xFFF4F4F0);
+}
+
+// The meadow's bell, 48 × 64 in a 64 × 64 texture.
+void DrawMeadowBell(Canvas& c)
+{
+    c.Line(24, 0, 24, 10, 3, 0xFF2A2A2A);
+    c.FillPolygon({14, 12, 34, 12, 42, 48, 6, 48}, 0xFFC9A13A);
+    c.FillRoundedRect(2, 46, 46, 54, 3, 0xFFB08A2E);
+    c.FillCircle(24, 58, 5, 0xFF8A6A20);
+}
+
+// The kite, 64 × 80 in a 64 × 128 texture: a red diamond with a tail.
+void DrawKite(Canvas& c)
+{
+    c.FillPolygon({32, 2, 62, 30, 32, 62, 2, 30}, 0xFFD83A3A);
+    c.Line(32, 2, 32, 62, 2, 0xFF7A1E1E);
+    c.Line(2, 30, 62, 30, 2, 0xFF7A1E1E);
+    c.Line(32, 62, 26, 78, 2, 0xFFF0E0A0);
+}
+
+// The way back from the meadow, 160 × 64 in a 256 × 64 texture: a path with an arrow.
+void DrawMeadowPath(Canvas& c)
+{
+    c.FillPolygon({30, 64, 130, 64, 110, 10, 50, 10}, 0xFF7A6448);
+    c.FillPolygon({40, 36, 70, 18, 70, 30, 110, 30, 110, 42, 70, 42, 70, 54}, 0xFFE8DFC4);
+}
+
+// The menu, 800 × 600 in a 1024 × 1024 texture: one flat dark colour, so everything on it
+// reads back against it.
+void DrawMenuBackground(Canvas& c)
+{
+    c.Clear(0xFF000000);
+    c.FillRect(0, 0, 800, 600, 0xFF20183A);
+}
+
+// The picture frame, 160 × 160 in a 256 × 256 texture: a wooden frame round a plain mat.
+void DrawFrame(Canvas& c)
+{
+    c.FillRect(0, 0, 160, 160, 0xFF8A6239);
+    c.FillRect(14, 14, 146, 146, 0xFF3A3050);
+}
+
+// The star, 48 × 48 in a 64 × 64 texture: a gold five-pointed star.
+void DrawStar(Canvas& c)
+{
+    std::vector<float> points;
+    for (int i = 0; i < 10; ++i)
+    {
+        float const a = -kPi / 2.0f + float(i) * kPi / 5.0f;
+        float const r = i % 2 == 0 ? 23.0f : 10.0f;
+        points.push_back(24.0f + r * std::cos(a));
+        points.push_back(25.0f + r * std::sin(a));
+    }
+    c.FillPolygon(points, 0xFFF2C84B);
+}
+
+// The four state colours every button shows: up, over, down and disabled.
+constexpr uint32_t kButtonStates[4] = {0xFF3A6EA5, 0xFF5A9AD8, 0xFF1E3A5C, 0xFF707070};
+
+// A button image of `width` × `height` in its state's colour, with its sign in white: "+",
+// "−" or "<", or three bars for the garden's menu button.
+void DrawButton(Canvas& c, int width, int height, uint32_t fill, char sign)
+{
+    float const w = float(width), h = float(height);
+    c.FillRoundedRect(0, 0, w, h, 8, fill);
+    float const cx = w / 2.0f, cy = h / 2.0f;
+    if (sign == '+' || sign == '-')
+        c.Line(cx - 12, cy, cx + 12, cy, 5, 0xFFFFFFFF);
+    if (sign == '+')
+        c.Line(cx, cy - 12, cx, cy + 12, 5, 0xFFFFFFFF);
+    if (sign == '<')
+    {
+        c.Line(cx + 8, cy - 12, cx - 8, cy, 5, 0xFFFFFFFF);
+        c.Line(cx - 8, cy, cx + 8, cy + 12, 5, 0xFFFFFFFF);
+    }
+    if (sign == '=')
+        for (float y : {cy - 8, cy, cy + 8})
+            c.Line(cx - 14, y, cx + 14, y, 3, 0xFFFFFFFF);
+}
+
 std::vector<Image> const& Images()
 {
     static std::vector<Image> const images = {
@@ -337,6 +543,13 @@ std::vector<Image> const& Images()
         {"lane", "background", 1024, 1024, "dxt1", DrawLaneBackground},
         {"lane", "garden_gate", 128, 256, "dxt5", DrawLaneGate},
         {"lane", "notice_board", 128, 128, "dxt5", DrawNoticeBoard},
+        {"lane", "old_gate", 128, 256, "dxt5", DrawLaneOldGate},
+        {"lane", "meadow_sign", 256, 64, "dxt5", DrawMeadowSign},
+        {"meadow", "background", 1024, 1024, "dxt1", DrawMeadowBackground},
+        {"meadow", "dandelion", 64, 64, "dxt5", DrawDandelion},
+        {"meadow", "bell", 64, 64, "dxt5", DrawMeadowBell},
+        {"meadow", "kite", 64, 128, "dxt5", DrawKite},
+        {"meadow", "path", 256, 64, "dxt5", DrawMeadowPath},
         {"notice", "clear", 64, 64, "dxt5", DrawClear},
         {"notice", "note", 512, 512, "dxt5", DrawNotice},
         {"lane", "pond_sign", 256, 64, "dxt5", DrawPondSign},
@@ -351,7 +564,48 @@ std::vector<Image> const& Images()
         {"objects", "lantern_4", 64, 128, "dxt5", [](Canvas& c) { DrawPondLantern(c, 4); }},
         {"objects", "reflection", 512, 128, "dxt5", DrawReflection},
         {"objects", "sparkle", 128, 64, "dxt5", DrawSparkle},
+        {"lantern_glow", "clear", 64, 64, "dxt5", DrawClear},
+        {"lantern_glow", "glow", 128, 256, "dxt5", DrawLanternGlow},
+        {"loading", "background", 1024, 1024, "dxt1", DrawLoadingBackground},
+        {"gate", "background", 1024, 1024, "dxt1", DrawGateBackground},
+        {"gate", "bell", 64, 128, "dxt5", DrawBell},
+        {"gate", "path", 256, 128, "dxt5", DrawGatePath},
+        {"gate_vines", "clear", 64, 64, "dxt5", DrawClear},
+        {"gate_vines", "vines", 256, 512, "dxt5", DrawVines},
+        {"gate_open", "clear", 64, 64, "dxt5", DrawClear},
+        {"gate_open", "open_gate", 256, 512, "dxt5", DrawOpenGate},
+        {"menu", "background", 1024, 1024, "dxt1", DrawMenuBackground},
+        {"menu", "frame", 256, 256, "dxt5", DrawFrame},
+        {"menu", "star", 64, 64, "dxt5", DrawStar},
     };
+    return images;
+}
+
+// The state images of the buttons: the menu's Add, Remove and Back, and the garden's menu
+// button, each in the four state colours.
+std::vector<Image> ButtonImages()
+{
+    struct ButtonArt
+    {
+        char const* folder;
+        char const* name;
+        int width, height, textureWidth, textureHeight;
+        char sign;
+    };
+    static char const* const kStateNames[4] = {"up", "over", "down", "disable"};
+    std::vector<Image> images;
+    for (ButtonArt const& b : {ButtonArt{"menu", "add", 160, 48, 256, 64, '+'},
+                               ButtonArt{"menu", "remove", 160, 48, 256, 64, '-'},
+                               ButtonArt{"menu", "back", 160, 48, 256, 64, '<'},
+                               ButtonArt{"garden", "menu", 88, 32, 128, 32, '='}})
+        for (int state = 0; state < 4; ++state)
+        {
+            uint32_t const fill = kButtonStates[state];
+            images.push_back(Image{b.folder, std::string(b.name) + "_" + kStateNames[state],
+                                   b.textureWidth, b.textureHeight, "dxt5", [b, fill](Canvas& c) {
+                                       DrawButton(c, b.width, b.height, fill, b.sign);
+                                   }});
+        }
     return images;
 }
 
@@ -372,7 +626,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo-art: cannot write %s/images.txt\n", out.c_str());
         return 1;
     }
-    for (Image const& image : Images())
+    std::vector<Image> all = Images();
+    std::vector<Image> const buttons = ButtonImages();
+    all.insert(all.end(), buttons.begin(), buttons.end());
+    for (Image const& image : all)
     {
         mkdir((out + "/" + image.folder).c_str(), 0755);
         Canvas canvas(image.width, image.height);
@@ -384,7 +641,7 @@ int main(int argc, char** argv)
             std::fclose(manifest);
             return 1;
         }
-        std::fprintf(manifest, "%s/%s %s\n", image.folder, image.name, image.format);
+        std::fprintf(manifest, "%s/%s %s\n", image.folder, image.name.c_str(), image.format);
     }
     return std::fclose(manifest) == 0 ? 0 : 1;
 }

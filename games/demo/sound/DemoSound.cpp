@@ -2,8 +2,8 @@
 //     demo-sound <Resources folder>
 // writes streams/night.ogg, a quiet eight-second loop of slow chords over a drone at 110 Hz
 // (every partial makes a whole number of cycles over the loop, so it wraps without a click),
-// streams/dusk.ogg, the same loop over a drone at 147 Hz, so the two can be told apart, and
-// waves/chime.wav, a short bell for found objects.
+// streams/dusk.ogg, the same loop over a drone at 147 Hz, so the two can be told apart,
+// waves/chime.wav, a short bell for found objects, and waves/click.wav, a button's click.
 #include <vorbis/vorbisenc.h>
 
 #include <sys/stat.h>
@@ -90,7 +90,8 @@ bool WriteOgg(std::string const& path, int rate, std::vector<float> const& left,
     ogg_page page;
     bool ok = true;
     while (ogg_stream_flush(&stream, &page))
-        ok = ok && std::fwrite(page.header, 1, page.header_len, f) == std::size_t(page.header_len) &&
+        ok = ok &&
+             std::fwrite(page.header, 1, page.header_len, f) == std::size_t(page.header_len) &&
              std::fwrite(page.body, 1, page.body_len, f) == std::size_t(page.body_len);
 
     std::size_t done = 0;
@@ -147,23 +148,15 @@ void PutLE(std::string& out, std::uint32_t v, int bytes)
         out += char((v >> (8 * i)) & 0xFF);
 }
 
-// A bell: a few inharmonic partials with fast decay, 16-bit mono.
-bool WriteChime(std::string const& path, int rate)
+// Writes 16-bit mono samples in [-1, 1] as a RIFF WAVE file.
+bool WriteWave(std::string const& path, int rate, std::vector<double> const& samples)
 {
-    double const seconds = 0.9;
-    std::size_t const frames = std::size_t(rate * seconds);
     std::string data;
-    double const partials[4][2] = {{880.0, 1.0}, {1760.0 * 1.19, 0.5}, {2640.0 * 1.07, 0.3},
-                                   {3520.0 * 0.97, 0.15}};
-    for (std::size_t i = 0; i < frames; ++i)
+    for (double v : samples)
     {
-        double const t = double(i) / rate;
-        double v = 0.0;
-        for (auto const& p : partials)
-            v += p[1] * std::sin(2 * kPi * p[0] * t) * std::exp(-t * (3.0 + p[0] / 800.0));
-        double const attack = std::min(1.0, t / 0.004);
-        int const s = int(std::lround(v * attack * 0.35 * 32767.0));
-        PutLE(data, std::uint32_t(std::uint16_t(std::int16_t(std::max(-32768, std::min(32767, s))))), 2);
+        int const s = int(std::lround(v * 32767.0));
+        PutLE(data,
+              std::uint32_t(std::uint16_t(std::int16_t(std::max(-32768, std::min(32767, s))))), 2);
     }
     std::string file = "RIFF";
     PutLE(file, std::uint32_t(36 + data.size()), 4);
@@ -183,6 +176,42 @@ bool WriteChime(std::string const& path, int rate)
         return false;
     bool const ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// A bell: a few inharmonic partials with fast decay.
+bool WriteChime(std::string const& path, int rate)
+{
+    double const seconds = 0.9;
+    std::size_t const frames = std::size_t(rate * seconds);
+    std::vector<double> samples(frames);
+    double const partials[4][2] = {
+        {880.0, 1.0}, {1760.0 * 1.19, 0.5}, {2640.0 * 1.07, 0.3}, {3520.0 * 0.97, 0.15}};
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        double const t = double(i) / rate;
+        double v = 0.0;
+        for (auto const& p : partials)
+            v += p[1] * std::sin(2 * kPi * p[0] * t) * std::exp(-t * (3.0 + p[0] / 800.0));
+        double const attack = std::min(1.0, t / 0.004);
+        samples[i] = v * attack * 0.35;
+    }
+    return WriteWave(path, rate, samples);
+}
+
+// A button's click: a short tick at 1320 Hz, a pitch of its own, about 0.1 s long.
+bool WriteClick(std::string const& path, int rate)
+{
+    std::size_t const frames = std::size_t(rate / 10);
+    std::vector<double> samples(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        double const t = double(i) / rate;
+        double const attack = std::min(1.0, t / 0.002);
+        double const release = std::min(1.0, (0.1 - t) / 0.01);
+        samples[i] = 0.4 * std::sin(2 * kPi * 1320.0 * t) * std::exp(-t * 12.0) * attack *
+                     std::max(0.0, release);
+    }
+    return WriteWave(path, rate, samples);
 }
 
 } // namespace
@@ -212,6 +241,11 @@ int main(int argc, char** argv)
     if (!WriteChime(out + "/waves/chime.wav", 22050))
     {
         std::fprintf(stderr, "demo-sound: cannot write %s/waves/chime.wav\n", out.c_str());
+        return 1;
+    }
+    if (!WriteClick(out + "/waves/click.wav", 22050))
+    {
+        std::fprintf(stderr, "demo-sound: cannot write %s/waves/click.wav\n", out.c_str());
         return 1;
     }
     return 0;
