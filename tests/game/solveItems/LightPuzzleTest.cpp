@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -183,6 +184,47 @@ TEST_F(LightPuzzleTest, DestinationListsRunOnEachChangeOnTheDestinationCell)
     Turn(kRight, kDown);
     Check(*item, 1);
     EXPECT_EQ("off@S+sprite on@S+sprite", test::ScreenJournal::Text());
+}
+
+TEST_F(LightPuzzleTest, ABeamThatTurnsAroundStopsInItsOwnSource)
+{
+    // 4 x 4: a source at (1,2) leaving right; mirrors (3,2) down, (3,1) right, (2,1) up,
+    // (2,3) down, (1,3) left; every other cell a space.
+    std::string sprites = "<sprites><t_sprite name=\"half\"/><t_sprite name=\"full\"/>";
+    std::string xml = "<light_puzzle full=\"full\" half=\"half\">";
+    std::map<std::string, std::string> const special = {
+        {"12", "type=\"source\"><l name=\"x\" direction=\"right\"/></p>"},
+        {"32", "type=\"mirror\" direction=\"down\"/>"},
+        {"31", "type=\"mirror\" direction=\"right\"/>"},
+        {"21", "type=\"mirror\" direction=\"up\"/>"},
+        {"23", "type=\"mirror\" direction=\"down\"/>"},
+        {"13", "type=\"mirror\" direction=\"left\"/>"}};
+    for (int column = 0; column < 4; ++column)
+    {
+        xml += "<c>";
+        for (int row = 0; row < 4; ++row)
+        {
+            std::string const key = std::to_string(column) + std::to_string(row);
+            auto const found = special.find(key);
+            sprites += (found == special.end() ? "<t_sprite" : "<marker") +
+                       std::string(" name=\"c") + key + "\"/>";
+            xml += "<p name=\"c" + key + "\" " + (found == special.end() ? "/>" : found->second);
+        }
+        xml += "</c>";
+    }
+    WriteLayer("S", sprites + "</sprites>", "<screen/>");
+    Screen::AddScreen("S");
+    m_screen = static_cast<Screen*>(Layer::GetTopLayer());
+    auto item = Make(xml + "</light_puzzle>");
+    EXPECT_FALSE(Check(*item, 0));
+    EXPECT_EQ(14u, static_cast<LightPuzzle const*>(item.get())->GetBeams().size());
+    auto const& crossing = Get("c22")->GetAttachedObjects();
+    ASSERT_EQ(2u, crossing.size());
+    EXPECT_EQ(kRight, static_cast<Sprite const*>(crossing[0]->GetData())->GetAngle());
+    EXPECT_EQ(kDown, static_cast<Sprite const*>(crossing[1]->GetData())->GetAngle());
+    auto const& source = Get("c12")->GetAttachedObjects();
+    ASSERT_EQ(2u, source.size()); // leaving right, then entered from below
+    EXPECT_EQ(kDown, static_cast<Sprite const*>(source[1]->GetData())->GetAngle());
 }
 
 TEST_F(LightPuzzleTest, AnglesReadAsDirectionsOnlyNearAQuarterTurn)
