@@ -3,6 +3,7 @@
 #include "game/SolveItem.h"
 #include "game/solveItems/FlagItems.h"
 #include "game/solveItems/FlipbookMode.h"
+#include "game/solveItems/LightPuzzle.h"
 #include "game/solveItems/VisibilityItems.h"
 
 namespace quorl
@@ -27,8 +28,8 @@ Entry const kSolveItemClasses[] = {
     {"hidden", &solveItems::Hidden::MakeHidden, &solveItems::Hidden::s_classID}, // 204
     // solveItems::ItemList takes this slot with profileSections::ItemList.
     {"item_list", nullptr, nullptr}, // 205
-    // solveItems::LightPuzzle and solveItems::RotateBlockPuzzle take these slots.
-    {"light_puzzle", nullptr, nullptr}, // 206
+    {"light_puzzle", &solveItems::LightPuzzle::MakeLightPuzzle, &solveItems::LightPuzzle::s_classID}, // 206
+    // solveItems::RotateBlockPuzzle takes this slot.
     {"rotate_block_puzzle", nullptr, nullptr}, // 207
     {"shown", &solveItems::Shown::MakeShown, &solveItems::Shown::s_classID}, // 208
 };
