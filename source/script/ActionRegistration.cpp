@@ -147,7 +147,7 @@ Entry const kActionClasses[] = {
     {actions::SetFullScreen::s_qrlToken, &actions::SetFullScreen::MakeSetFullScreen, &actions::SetFullScreen::s_classID}, // 204
     {actions::SetGlow::s_qrlToken, &actions::SetGlow::MakeSetGlow, &actions::SetGlow::s_classID}, // 205
     {"set_hints", nullptr, nullptr}, // 206
-    {"set_keyboard_focus", nullptr, nullptr}, // 207
+    {actions::SetKeyboardFocus::s_qrlToken, &actions::SetKeyboardFocus::MakeSetKeyboardFocus, &actions::SetKeyboardFocus::s_classID}, // 207
     {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
     {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
     {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
