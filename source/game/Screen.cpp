@@ -3,6 +3,7 @@
 #include "core/Lifeline.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
+#include "game/GameTimeDisplay.h"
 #include "game/SolveItem.h"
 #include "script/ActionList.h"
 #include "script/TargetActionList.h"
@@ -51,7 +52,7 @@ void Screen::RegisterVocabulary()
     // `item_list_display` joins here with ItemListDisplay.
     // `inventory_display` joins here with InventoryDisplay.
     // `level_display` joins here with LevelDisplay.
-    // `game_time_display` joins here with GameTimeDisplay.
+    top.Register("game_time_display", &ReadGameTimeDisplay);
     Vocabulary& solve = GetSolveVocabulary();
     solve.Register("solve_block", &ReadSolveBlock);
     solve.Register("solve_actions", &ReadSolveActions);
@@ -107,6 +108,11 @@ void Screen::ReadLoadActions(Screen& screen, XmlNode const* node, char const*)
 void Screen::ReadStartActions(Screen& screen, XmlNode const* node, char const*)
 {
     screen.m_startActions = ActionList::Create(node, true);
+}
+
+void Screen::ReadGameTimeDisplay(Screen& screen, XmlNode const* node, char const*)
+{
+    new GameTimeDisplay(&screen, node); // deleted by its screen's destroying-layer event
 }
 
 void Screen::ReadSolveState(Screen& screen, XmlNode const* node, char const* folder)
