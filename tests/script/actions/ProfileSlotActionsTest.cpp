@@ -10,6 +10,7 @@
 #include "core/XmlNode.h"
 #include "game/Profile.h"
 #include "game/profileSections/Flags.h"
+#include "game/profileSections/Hints.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/SpriteFactory.h"
 #include "scene/sprites/String.h"
@@ -333,4 +334,34 @@ TEST_F(ProfileSlotActions, SetProfileNameShowsTheSlotsName)
         EXPECT_EQ("", name->GetSuffixKey()) << row.action << ": the suffix key is cleared";
     }
     Run(R"~(<set_profile_name string="nobody"/>)~");
+}
+
+TEST_F(ProfileSlotActions, AHintCountsListMayReplaceOrDeleteItsOwnProfile)
+{
+    using profileSections::Hints;
+    struct Row
+    {
+        char const* list;
+        Listing listed;
+    };
+    Row const rows[] = {
+        {R"~(<l><new_profile string="room:field" slot="1"/></l>)~",
+         {{kGlobal, L"Quorl"}, {0, L"next"}}},
+        {R"~(<l><delete_profile/></l>)~", {{kGlobal, L"Quorl"}}},
+        {R"~(<l><new_profile string="room:field"/><delete_profile slot="1"/></l>)~",
+         {{kGlobal, L"next"}}},
+    };
+    for (Row const& row : rows)
+    {
+        Profile::Shutdown();
+        Profile::Init();
+        NewProfile(1, L"first");
+        Type(L"next");
+        Hints* const hints = Hints::GetActive();
+        hints->SetHints(0, 5, false);
+        hints->SetUpdateActions(1, ParseList(row.list));
+        // The list runs from inside the section, which its run deletes.
+        EXPECT_TRUE(hints->AddHint(true));
+        EXPECT_EQ(row.listed, Listed()) << row.list;
+    }
 }
