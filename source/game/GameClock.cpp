@@ -14,6 +14,8 @@ void GameClock::SetTotalTime(unsigned total, unsigned fastTime, Clock* clock, bo
     m_fastTime = fastTime;
     m_startTime = 0;
     m_stopTime = 0;
+    m_started = start;
+    m_stopped = false;
     if (start)
         m_startTime = m_clock->GetTime();
 }
@@ -25,23 +27,27 @@ void GameClock::Reset()
 
 void GameClock::Stop()
 {
-    if (m_stopTime == 0)
-        m_stopTime = m_clock->GetTime();
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_stopTime = m_clock->GetTime();
 }
 
 unsigned GameClock::GetTime() const
 {
-    if (m_startTime == 0)
+    if (!m_started)
         return 0;
-    if (m_stopTime != 0)
-        return m_stopTime - m_startTime;
-    return m_clock->GetTime() - m_startTime;
+    unsigned const elapsed = (m_stopped ? m_stopTime : m_clock->GetTime()) - m_startTime;
+    return m_totalTime != 0 && elapsed > m_totalTime ? m_totalTime : elapsed;
 }
 
 void GameClock::Tick()
 {
     if (m_totalTime != 0 && GetTime() >= m_totalTime)
+    {
+        m_stopped = true;
         m_stopTime = m_startTime + m_totalTime;
+    }
 }
 
 } // namespace quorl

@@ -1,6 +1,8 @@
 // The game clock: elapsed milliseconds of the current level on a Clock, with the level's
 // time limit and fast time; it stops by itself exactly at the limit. One instance, made by
-// Quorl::Init and ticked by Quorl::Tick.
+// Quorl::Init and ticked by Quorl::Tick. Started and stopped are flags of their own, so a
+// start or a stop at clock time 0 counts; the elapsed time never reads above a non-zero
+// limit, also between a mid-tick update of the system time and the next Tick.
 #pragma once
 
 namespace quorl
@@ -21,7 +23,7 @@ public:
     void Reset();
     // Freezes the elapsed time (nothing when already stopped).
     void Stop();
-    // Elapsed ms: 0 when not started, frozen when stopped.
+    // Elapsed ms: 0 when not started, frozen when stopped, at most the limit when there is one.
     unsigned GetTime() const;
     // Stops exactly at the limit once it is reached.
     void Tick();
@@ -35,6 +37,8 @@ private:
     unsigned m_fastTime = 0;
     unsigned m_startTime = 0;
     unsigned m_stopTime = 0;
+    bool m_started = false;
+    bool m_stopped = false;
 };
 
 } // namespace quorl

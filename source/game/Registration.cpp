@@ -7,6 +7,7 @@
 #include "core/Quorl.h"
 #include "core/Utilities.h"
 #include "game/GameData.h"
+#include "game/GameTimeDisplay.h"
 #include "game/ResourceLayer.h"
 #include "game/Screen.h"
 #include "game/profileSections/SectionRegistration.h"
@@ -115,6 +116,7 @@ void RegisterAll()
     gestures::CreateSideSide();
     gestures::CreateUpDown();
     RegisterAttachTypes();
+    GameTimeDisplay::s_attachType = AttachTypes::s_gameTimeDisplay;
     RegisterProfileSections();
     // The logic-file vocabularies of screens and resource layers.
     Screen::RegisterVocabulary();

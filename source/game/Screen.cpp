@@ -4,6 +4,7 @@
 #include "core/PointerContainers.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
+#include "game/GameTimeDisplay.h"
 #include "game/InventoryDisplay.h"
 #include "game/RadioGroup.h"
 #include "game/Slider.h"
@@ -62,7 +63,7 @@ void Screen::RegisterVocabulary()
     top.Register("inventory_display", [](Screen& screen, XmlNode const* node, char const*)
                  { InventoryDisplay::Create(&screen, node); });
     // `level_display` joins here with LevelDisplay.
-    // `game_time_display` joins here with GameTimeDisplay.
+    top.Register("game_time_display", &ReadGameTimeDisplay);
     Vocabulary& solve = GetSolveVocabulary();
     solve.Register("solve_block", &ReadSolveBlock);
     solve.Register("solve_actions", &ReadSolveActions);
@@ -134,6 +135,11 @@ SpriteSet* Screen::GetSpriteSet(std::string const& name)
 {
     auto const it = m_spriteSets.find(name);
     return it == m_spriteSets.end() ? nullptr : it->second;
+}
+
+void Screen::ReadGameTimeDisplay(Screen& screen, XmlNode const* node, char const*)
+{
+    new GameTimeDisplay(&screen, node); // deleted by its screen's destroying-layer event
 }
 
 void Screen::ReadSolveState(Screen& screen, XmlNode const* node, char const* folder)

@@ -143,6 +143,8 @@ private:
     // `unsolve_actions`, `start_actions` and `all_found_actions` inside it. Every list has
     // the labels "start" and "end".
     static void ReadSolveState(Screen& screen, XmlNode const* node, char const* folder);
+    // A self-owned game-time display of this screen.
+    static void ReadGameTimeDisplay(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadSolveBlock(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadSolveActions(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadUnsolveActions(Screen& screen, XmlNode const* node, char const* folder);

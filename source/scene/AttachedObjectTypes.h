@@ -7,8 +7,8 @@
 namespace quorl
 {
 
-// The attach type of the game-time display, kept here until its own s_attachType takes
-// its number.
+// The attach type of the game-time display, which the start-up registration hands over to
+// GameTimeDisplay::s_attachType.
 struct AttachTypes
 {
     static unsigned s_gameTimeDisplay;

@@ -63,7 +63,7 @@ Entry const kActionClasses[] = {
     {"complete_level", nullptr, nullptr}, // 118
     {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
-    {"delete_profile", nullptr, nullptr}, // 121
+    {actions::DeleteProfile::s_qrlToken, &actions::DeleteProfile::MakeDeleteProfile, &actions::DeleteProfile::s_classID}, // 121
     {actions::DetachObject::s_qrlToken, &actions::DetachObject::MakeDetachObject, &actions::DetachObject::s_classID}, // 122
     {actions::ExitGame::s_qrlToken, &actions::ExitGame::MakeExitGame, &actions::ExitGame::s_classID}, // 123
     {actions::FadeAlpha::s_qrlToken, &actions::FadeAlpha::MakeFadeAlpha, &actions::FadeAlpha::s_classID}, // 124
@@ -89,11 +89,11 @@ Entry const kActionClasses[] = {
     {actions::IfFullScreen::s_qrlToken, &actions::IfFullScreen::MakeIfFullScreen, &actions::IfFullScreen::s_classID}, // 144
     {actions::IfHasInventoryItem::s_qrlToken, &actions::IfHasInventoryItem::MakeIfHasInventoryItem, &actions::IfHasInventoryItem::s_classID}, // 145
     {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
-    {"if_has_profile", nullptr, nullptr}, // 147
+    {actions::IfHasProfile::s_qrlToken, &actions::IfHasProfile::MakeIfHasProfile, &actions::IfHasProfile::s_classID}, // 147
     {"if_has_tokens", nullptr, nullptr}, // 148
     {actions::IfLayerExists::s_qrlToken, &actions::IfLayerExists::MakeIfLayerExists, &actions::IfLayerExists::s_classID}, // 149
     {actions::IfMouseOver::s_qrlToken, &actions::IfMouseOver::MakeIfMouseOver, &actions::IfMouseOver::s_classID}, // 150
-    {"if_profile_active", nullptr, nullptr}, // 151
+    {actions::IfProfileActive::s_qrlToken, &actions::IfProfileActive::MakeIfProfileActive, &actions::IfProfileActive::s_classID}, // 151
     {actions::IfSpriteExists::s_qrlToken, &actions::IfSpriteExists::MakeIfSpriteExists, &actions::IfSpriteExists::s_classID}, // 152
     {actions::IfStringExists::s_qrlToken, &actions::IfStringExists::MakeIfStringExists, &actions::IfStringExists::s_classID}, // 153
     {actions::IfStringLetter::s_qrlToken, &actions::IfStringLetter::MakeIfStringLetter, &actions::IfStringLetter::s_classID}, // 154
@@ -104,7 +104,7 @@ Entry const kActionClasses[] = {
     {actions::LoadScreen::s_qrlToken, &actions::LoadScreen::MakeLoadScreen, &actions::LoadScreen::s_classID}, // 159
     {actions::LockTopLayer::s_qrlToken, &actions::LockTopLayer::MakeLockTopLayer, &actions::LockTopLayer::s_classID}, // 160
     {actions::MoveTo::s_qrlToken, &actions::MoveTo::MakeMoveTo, &actions::MoveTo::s_classID}, // 161
-    {"new_profile", nullptr, nullptr}, // 162
+    {actions::NewProfile::s_qrlToken, &actions::NewProfile::MakeNewProfile, &actions::NewProfile::s_classID}, // 162
     {actions::NextInventoryPage::s_qrlToken, &actions::NextInventoryPage::MakeNextInventoryPage, &actions::NextInventoryPage::s_classID}, // 163
     {actions::Pause::s_qrlToken, &actions::Pause::MakePause, &actions::Pause::s_classID}, // 164
     {actions::PlayFlipbook::s_qrlToken, &actions::PlayFlipbook::MakePlayFlipbook, &actions::PlayFlipbook::s_classID}, // 165
@@ -128,7 +128,7 @@ Entry const kActionClasses[] = {
     {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
     {actions::SaveScreen::s_qrlToken, &actions::SaveScreen::MakeSaveScreen, &actions::SaveScreen::s_classID}, // 184
     {"select_level", nullptr, nullptr}, // 185
-    {"select_profile", nullptr, nullptr}, // 186
+    {actions::SelectProfile::s_qrlToken, &actions::SelectProfile::MakeSelectProfile, &actions::SelectProfile::s_classID}, // 186
     {actions::SetActionSet::s_qrlToken, &actions::SetActionSet::MakeSetActionSet, &actions::SetActionSet::s_classID}, // 187
     {actions::SetAlpha::s_qrlToken, &actions::SetAlpha::MakeSetAlpha, &actions::SetAlpha::s_classID}, // 188
     {actions::SetAngle::s_qrlToken, &actions::SetAngle::MakeSetAngle, &actions::SetAngle::s_classID}, // 189
@@ -149,7 +149,7 @@ Entry const kActionClasses[] = {
     {actions::SetFullScreen::s_qrlToken, &actions::SetFullScreen::MakeSetFullScreen, &actions::SetFullScreen::s_classID}, // 204
     {actions::SetGlow::s_qrlToken, &actions::SetGlow::MakeSetGlow, &actions::SetGlow::s_classID}, // 205
     {"set_hints", nullptr, nullptr}, // 206
-    {"set_keyboard_focus", nullptr, nullptr}, // 207
+    {actions::SetKeyboardFocus::s_qrlToken, &actions::SetKeyboardFocus::MakeSetKeyboardFocus, &actions::SetKeyboardFocus::s_classID}, // 207
     {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
     {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
     {actions::SetLayerName::s_qrlToken, &actions::SetLayerName::MakeSetLayerName, &actions::SetLayerName::s_classID}, // 210
@@ -162,7 +162,7 @@ Entry const kActionClasses[] = {
     {"set_number_tokens", nullptr, nullptr}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {actions::SetPickupCursor::s_qrlToken, &actions::SetPickupCursor::MakeSetPickupCursor, &actions::SetPickupCursor::s_classID}, // 219
-    {"set_profile_name", nullptr, nullptr}, // 220
+    {actions::SetProfileName::s_qrlToken, &actions::SetProfileName::MakeSetProfileName, &actions::SetProfileName::s_classID}, // 220
     {actions::SetScale::s_qrlToken, &actions::SetScale::MakeSetScale, &actions::SetScale::s_classID}, // 221
     {actions::SetScaleToBounds::s_qrlToken, &actions::SetScaleToBounds::MakeSetScaleToBounds, &actions::SetScaleToBounds::s_classID}, // 222
     {actions::SetScreen::s_qrlToken, &actions::SetScreen::MakeSetScreen, &actions::SetScreen::s_classID}, // 223

@@ -58,3 +58,37 @@ TEST_F(GameClockTest, StopResetAndPausedClock)
     g.Tick();
     EXPECT_EQ(500u, g.GetTime()); // no limit: never stops by itself
 }
+
+TEST_F(GameClockTest, StartAndStopAtClockTimeZeroCount)
+{
+    // The clock reads 0 before the first tick has set the system time.
+    GameClock g;
+    g.SetTotalTime(90000, 30000, nullptr, true);
+    Quorl::s_systemTime = 250;
+    EXPECT_EQ(250u, g.GetTime()) << "a start at clock time 0 runs";
+
+    g.SetTotalTime(0, 0, nullptr, true);
+    Quorl::s_systemTime = 0;
+    g.SetTotalTime(0, 0, nullptr, true);
+    g.Stop();
+    Quorl::s_systemTime = 4000;
+    g.Tick();
+    EXPECT_EQ(0u, g.GetTime()) << "a stop at clock time 0 freezes";
+    g.Stop();
+    EXPECT_EQ(0u, g.GetTime()) << "a second stop changes nothing";
+}
+
+TEST_F(GameClockTest, NeverReadsAboveTheLimitBetweenTicks)
+{
+    Quorl::s_systemTime = 1000;
+    GameClock g;
+    g.SetTotalTime(60000, 0, nullptr, true);
+    Quorl::s_systemTime = 60000;
+    g.Tick();
+    // A screen loaded at once moves the system time on inside the tick, after the clock's.
+    Quorl::s_systemTime = 75000;
+    EXPECT_EQ(60000u, g.GetTime());
+    g.Tick();
+    Quorl::s_systemTime = 90000;
+    EXPECT_EQ(60000u, g.GetTime());
+}

@@ -8,6 +8,8 @@
 #include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "game/ResourceLayer.h"
+#include "scene/AttachedObject.h"
+#include "scene/Sprite.h"
 #include "script/TargetActionList.h"
 
 #include <gtest/gtest.h>
@@ -624,3 +626,16 @@ TEST_F(ScreenTest, ScreenRemovedDuringItsStagedLoadEndsTheLoad)
 }
 
 } // namespace
+
+TEST_F(ScreenTest, AGameTimeDisplayHangsOnItsSpritesUntilTheScreenGoes)
+{
+    WriteLayer("S", kSprites, "<screen><game_time_display analog=\"s\" fast_time=\"s\"/></screen>");
+    ASSERT_TRUE(Screen::SetScreen("S"));
+    Layer* const screen = Layer::GetLayer("S");
+    ASSERT_TRUE(screen);
+    Sprite* const sprite = screen->GetSprite("s");
+    ASSERT_TRUE(sprite);
+    ASSERT_EQ(2u, sprite->GetAttachedObjects().size());
+    EXPECT_EQ("game_time_display", sprite->GetAttachedObjects()[0]->GetName());
+    Layer::RemoveAllLayers();
+}

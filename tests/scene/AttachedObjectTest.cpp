@@ -6,6 +6,7 @@
 #include "SceneTestSupport.h"
 #include "core/Clock.h"
 #include "core/Quorl.h"
+#include "game/GameTimeDisplay.h"
 #include "game/Registration.h"
 #include "scene/AttachedObjectTypes.h"
 #include "scene/Cursor.h"
@@ -80,6 +81,7 @@ TEST_F(AttachedObjects, AttachTypesAreNumberedInTheDocumentedOrder)
     EXPECT_EQ(1u, Cursor::s_attachType);
     EXPECT_EQ(2u, filters::InLayer::s_attachedObject.GetType());
     EXPECT_EQ(3u, AttachTypes::s_gameTimeDisplay);
+    EXPECT_EQ(3u, GameTimeDisplay::s_attachType);
     EXPECT_EQ(4u, ParticleSys::s_attachType);
     EXPECT_EQ(5u, Sprite::s_attachType);
     EXPECT_EQ(6u, Sprite::s_bindType);

@@ -209,4 +209,27 @@ SetMissedKeyActions::SetMissedKeyActions(XmlNode const* node)
 {
 }
 
+// --- set_keyboard_focus -------------------------------------------------------------------
+
+char const* const SetKeyboardFocus::s_qrlToken = "set_keyboard_focus";
+unsigned SetKeyboardFocus::s_classID = 0;
+
+Action* SetKeyboardFocus::MakeSetKeyboardFocus(XmlNode const* node)
+{
+    return new SetKeyboardFocus(node);
+}
+
+SetKeyboardFocus::SetKeyboardFocus(XmlNode const* node) : m_sprite(AttributeText(node, "sprite")) {}
+
+int SetKeyboardFocus::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    // Unlike most sprite attributes, the empty text is no sprite rather than the acting one.
+    Sprite* const target =
+        m_sprite.IsEmpty() ? nullptr : m_sprite.GetTarget(layer, sprite, nullptr);
+    Quorl::SetKeyboardFocus(target);
+    return kNext;
+}
+
+void SetKeyboardFocus::Terminate(Layer*, Sprite*, void**) {}
+
 } // namespace quorl::actions

@@ -9,7 +9,9 @@
 //   if_window_size            branches on the stored windowed size (exact, also full screen);
 //   set_enter_actions, set_escape_actions, set_exit_request_actions,
 //   set_missed_key_actions    store the list run on enter, on escape, on a request to close,
-//                             and on any other key while no sprite has the keyboard focus.
+//                             and on any other key while no sprite has the keyboard focus;
+//   set_keyboard_focus        `sprite` (any type): the sprite that gets the typed characters;
+//                             an empty text, or a name that does not resolve, clears the focus.
 // The list setters hold the resolved list itself (a plain name is never global, a leading
 // colon is); empty text, or a name that does not resolve, stores an empty pointer. None of
 // these keeps run state; every one gives 0 except the branches. Main thread only.
@@ -18,6 +20,7 @@
 #include "core/SharedPtr.h"
 #include "script/Action.h"
 #include "script/TargetActionList.h"
+#include "script/TargetSprite.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -152,6 +155,22 @@ public:
     static unsigned s_classID;
     static Action* MakeSetMissedKeyActions(XmlNode const* node);
     explicit SetMissedKeyActions(XmlNode const* node);
+};
+
+class SetKeyboardFocus : public Action
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeSetKeyboardFocus(XmlNode const* node);
+
+    // `sprite` (sprite name, empty: no sprite).
+    explicit SetKeyboardFocus(XmlNode const* node);
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+
+private:
+    TargetSprite m_sprite;
 };
 
 } // namespace quorl::actions
