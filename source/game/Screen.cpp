@@ -4,6 +4,7 @@
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
 #include "game/SolveItem.h"
+#include "game/profileSections/ItemList.h"
 #include "script/ActionList.h"
 #include "script/TargetActionList.h"
 
@@ -143,10 +144,11 @@ void Screen::ReadBlockStartActions(Screen& screen, XmlNode const* node, char con
     screen.m_solveState.AddStartActions(ActionList::Create(node, true));
 }
 
-void Screen::ReadAllFoundActions(Screen&, XmlNode const*, char const*)
+void Screen::ReadAllFoundActions(Screen&, XmlNode const* node, char const*)
 {
-    // Recognised and dropped: the list becomes the all-found actions of the active profile's
-    // item-list section here, with profileSections::ItemList.
+    // The block being built takes the list (nothing without profiles).
+    if (profileSections::ItemList* const section = profileSections::ItemList::GetActive())
+        section->SetBlockAllFoundActions(ActionList::Create(node, true));
 }
 
 // --- The solve state --------------------------------------------------------------------------

@@ -63,8 +63,8 @@ TEST_F(SolveItems, WhatEachTagMakes)
         {"<flag_set flag=\"f\"/>", true},
         {"<flipbook_mode flipbook=\"fb\" mode=\"loop\"/>", true},
         {"<hidden layer=\"S\"/>", true},
-        // The item-list section and the two puzzles supply these.
-        {"<item_list action_set=\"a\" found=\"f\"><i sprite=\"s\"/></item_list>", false},
+        {"<item_list action_set=\"a\" found=\"f\"><i sprite=\"s\"/></item_list>", true},
+        // The two puzzles supply these.
         {"<light_puzzle/>", false},
         {"<rotate_block_puzzle/>", false},
         {"<shown layer=\"S\"/>", true},

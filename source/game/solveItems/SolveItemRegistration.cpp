@@ -3,6 +3,7 @@
 #include "game/SolveItem.h"
 #include "game/solveItems/FlagItems.h"
 #include "game/solveItems/FlipbookMode.h"
+#include "game/solveItems/ItemList.h"
 #include "game/solveItems/VisibilityItems.h"
 
 namespace quorl
@@ -25,8 +26,7 @@ Entry const kSolveItemClasses[] = {
     {"flag_set", &solveItems::FlagSet::MakeFlagSet, &solveItems::FlagSet::s_classID}, // 202
     {"flipbook_mode", &solveItems::FlipbookMode::MakeFlipbookMode, &solveItems::FlipbookMode::s_classID}, // 203
     {"hidden", &solveItems::Hidden::MakeHidden, &solveItems::Hidden::s_classID}, // 204
-    // solveItems::ItemList takes this slot with profileSections::ItemList.
-    {"item_list", nullptr, nullptr}, // 205
+    {"item_list", &solveItems::ItemList::MakeItemList, &solveItems::ItemList::s_classID}, // 205
     // solveItems::LightPuzzle and solveItems::RotateBlockPuzzle take these slots.
     {"light_puzzle", nullptr, nullptr}, // 206
     {"rotate_block_puzzle", nullptr, nullptr}, // 207
