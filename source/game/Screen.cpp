@@ -3,6 +3,7 @@
 #include "core/Lifeline.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
+#include "game/ItemListDisplay.h"
 #include "game/SolveItem.h"
 #include "game/profileSections/ItemList.h"
 #include "script/ActionList.h"
@@ -49,7 +50,7 @@ void Screen::RegisterVocabulary()
     top.Register("solve_state", &ReadSolveState);
     // `radio_group` and `slider` join here with RadioGroup and Slider.
     // `sprite_set` joins here with SpriteSet (the screen's owned sets and GetSpriteSet).
-    // `item_list_display` joins here with ItemListDisplay.
+    top.Register("item_list_display", &ReadItemListDisplay);
     // `inventory_display` joins here with InventoryDisplay.
     // `level_display` joins here with LevelDisplay.
     // `game_time_display` joins here with GameTimeDisplay.
@@ -142,6 +143,11 @@ void Screen::ReadUnsolveActions(Screen& screen, XmlNode const* node, char const*
 void Screen::ReadBlockStartActions(Screen& screen, XmlNode const* node, char const*)
 {
     screen.m_solveState.AddStartActions(ActionList::Create(node, true));
+}
+
+void Screen::ReadItemListDisplay(Screen& screen, XmlNode const* node, char const*)
+{
+    ItemListDisplay::Create(&screen, node);
 }
 
 void Screen::ReadAllFoundActions(Screen&, XmlNode const* node, char const*)

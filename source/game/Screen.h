@@ -136,6 +136,8 @@ private:
     // `unsolve_actions`, `start_actions` and `all_found_actions` inside it. Every list has
     // the labels "start" and "end".
     static void ReadSolveState(Screen& screen, XmlNode const* node, char const* folder);
+    // A self-owned ItemListDisplay of this screen.
+    static void ReadItemListDisplay(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadSolveBlock(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadSolveActions(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadUnsolveActions(Screen& screen, XmlNode const* node, char const* folder);
