@@ -2,6 +2,7 @@
 // stack: the line states, overflow, the empty list, the nothing-left-in-view answer with its
 // no-current actions, and the display's end with its screen.
 #include "game/ItemListDisplay.h"
+#include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/Font.h"
@@ -55,6 +56,7 @@ protected:
         Callbacks().clear();
         Layer::Shutdown();
         Profile::Shutdown();
+        Clock::Shutdown();
         ProfileTest::TearDown();
     }
 
@@ -260,7 +262,7 @@ TEST_F(ItemListDisplayTest, TheNoCurrentActionsRunOncePerRefreshAndMayEndTheDisp
         UpdateEvent::Dispatch(EventUpdateItemListArgListType()); // as a hide_layer would
     };
     m_room->SetActionList("none_here", quorl::test::MakeCallList("none_here"));
-    ItemListDisplay* const display = MakeDisplay(1, "no_current_actions=\"none_here\"", "");
+    ItemListDisplay* const display = MakeDisplay(2, "no_current_actions=\"none_here\"", "");
     Build({{"a", ""}, {"lower:b", ""}});
     EXPECT_EQ(0u, runs) << "a is in view";
     Section::GetActive()->Find(Get("a"));

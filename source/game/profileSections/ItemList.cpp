@@ -75,7 +75,10 @@ ItemList::~ItemList()
 {
     m_activeList.Clear();
     for (auto& entry : m_blockLists)
+    {
         DeleteItems(entry.second.items);
+        delete entry.second.items;
+    }
     for (auto& entry : m_savedProgress)
         delete entry.second;
     DeleteItems(&m_otherItems);

@@ -2,6 +2,7 @@
 // the active list (groups, finding, the all-found actions) and the lifetime of what the
 // scripts it runs may delete.
 #include "game/profileSections/ItemList.h"
+#include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "core/RandNum.h"
@@ -62,6 +63,7 @@ protected:
         Callbacks().clear();
         Profile::Shutdown();
         m_layer.reset();
+        Clock::Shutdown();
         ProfileTest::TearDown();
     }
 

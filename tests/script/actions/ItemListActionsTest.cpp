@@ -1,4 +1,5 @@
 // find_item, if_found_item and if_found_all_in_view against the real item-list section.
+#include "core/Clock.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
 #include "game/Profile.h"
@@ -59,6 +60,7 @@ protected:
         Callbacks().clear();
         Profile::Shutdown();
         m_layer.reset();
+        Clock::Shutdown();
         ProfileTest::TearDown();
     }
 
