@@ -40,9 +40,9 @@ namespace
 //   2. audio (stops the one-shot streams, then the looping waves),
 //   3. the gesture engine (clears the gesture listeners and missed-click state),
 //   4. Quorl (keyboard focus and the global action lists),
-//   5. the profile sections: each hints section (and later each item-list section) adds
-//      its member listener when its profile is made, which is after all of these, so they
-//      run last, in the order the profiles were made.
+//   5. the profile sections: each hints section, then each item-list section (made after
+//      it, by section id) adds its member listener when its profile is made, which is after
+//      all of these, so they run last, in the order the profiles were made.
 // The other channels have one static listener each.
 void RegisterStaticListeners()
 {

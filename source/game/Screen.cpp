@@ -6,10 +6,12 @@
 #include "core/XmlNode.h"
 #include "game/GameTimeDisplay.h"
 #include "game/InventoryDisplay.h"
+#include "game/ItemListDisplay.h"
 #include "game/RadioGroup.h"
 #include "game/Slider.h"
 #include "scene/SpriteSet.h"
 #include "game/SolveItem.h"
+#include "game/profileSections/ItemList.h"
 #include "script/ActionList.h"
 #include "script/TargetActionList.h"
 
@@ -58,7 +60,7 @@ void Screen::RegisterVocabulary()
     top.Register("slider", [](Screen& screen, XmlNode const* node, char const*)
                  { Slider::Make(&screen, node); });
     top.Register("sprite_set", &ReadSpriteSet);
-    // `item_list_display` joins here with ItemListDisplay.
+    top.Register("item_list_display", &ReadItemListDisplay);
     // A display owns itself.
     top.Register("inventory_display", [](Screen& screen, XmlNode const* node, char const*)
                  { InventoryDisplay::Create(&screen, node); });
@@ -176,10 +178,16 @@ void Screen::ReadBlockStartActions(Screen& screen, XmlNode const* node, char con
     screen.m_solveState.AddStartActions(ActionList::Create(node, true));
 }
 
-void Screen::ReadAllFoundActions(Screen&, XmlNode const*, char const*)
+void Screen::ReadItemListDisplay(Screen& screen, XmlNode const* node, char const*)
 {
-    // Recognised and dropped: the list becomes the all-found actions of the active profile's
-    // item-list section here, with profileSections::ItemList.
+    ItemListDisplay::Create(&screen, node);
+}
+
+void Screen::ReadAllFoundActions(Screen&, XmlNode const* node, char const*)
+{
+    // The block being built takes the list (nothing without profiles).
+    if (profileSections::ItemList* const section = profileSections::ItemList::GetActive())
+        section->SetBlockAllFoundActions(ActionList::Create(node, true));
 }
 
 // --- The solve state --------------------------------------------------------------------------

@@ -145,6 +145,8 @@ private:
     static void ReadSolveState(Screen& screen, XmlNode const* node, char const* folder);
     // A self-owned game-time display of this screen.
     static void ReadGameTimeDisplay(Screen& screen, XmlNode const* node, char const* folder);
+    // A self-owned ItemListDisplay of this screen.
+    static void ReadItemListDisplay(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadSolveBlock(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadSolveActions(Screen& screen, XmlNode const* node, char const* folder);
     static void ReadUnsolveActions(Screen& screen, XmlNode const* node, char const* folder);

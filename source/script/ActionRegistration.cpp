@@ -10,6 +10,7 @@
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/InventoryActions.h"
+#include "script/actions/ItemListActions.h"
 #include "script/actions/LayerActions.h"
 #include "script/actions/LoadingActions.h"
 #include "script/actions/MoveTo.h"
@@ -74,7 +75,7 @@ Entry const kActionClasses[] = {
     {actions::FadeLayerBackground::s_qrlToken, &actions::FadeLayerBackground::MakeFadeLayerBackground, &actions::FadeLayerBackground::s_classID}, // 129
     {actions::FadeLayerColor::s_qrlToken, &actions::FadeLayerColor::MakeFadeLayerColor, &actions::FadeLayerColor::s_classID}, // 130
     {actions::FadeScale::s_qrlToken, &actions::FadeScale::MakeFadeScale, &actions::FadeScale::s_classID}, // 131
-    {"find_item", nullptr, nullptr}, // 132
+    {actions::FindItem::s_qrlToken, &actions::FindItem::MakeFindItem, &actions::FindItem::s_classID}, // 132
     {actions::FloatTopLayer::s_qrlToken, &actions::FloatTopLayer::MakeFloatTopLayer, &actions::FloatTopLayer::s_classID}, // 133
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
     {actions::HideCharacter::s_qrlToken, &actions::HideCharacter::MakeHideCharacter, &actions::HideCharacter::s_classID}, // 135
@@ -84,8 +85,8 @@ Entry const kActionClasses[] = {
     {actions::IfCursorMode::s_qrlToken, &actions::IfCursorMode::MakeIfCursorMode, &actions::IfCursorMode::s_classID}, // 139
     {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
     {actions::IfFlipbookMode::s_qrlToken, &actions::IfFlipbookMode::MakeIfFlipbookMode, &actions::IfFlipbookMode::s_classID}, // 141
-    {"if_found_all_in_view", nullptr, nullptr}, // 142
-    {"if_found_item", nullptr, nullptr}, // 143
+    {actions::IfFoundAllInView::s_qrlToken, &actions::IfFoundAllInView::MakeIfFoundAllInView, &actions::IfFoundAllInView::s_classID}, // 142
+    {actions::IfFoundItem::s_qrlToken, &actions::IfFoundItem::MakeIfFoundItem, &actions::IfFoundItem::s_classID}, // 143
     {actions::IfFullScreen::s_qrlToken, &actions::IfFullScreen::MakeIfFullScreen, &actions::IfFullScreen::s_classID}, // 144
     {actions::IfHasInventoryItem::s_qrlToken, &actions::IfHasInventoryItem::MakeIfHasInventoryItem, &actions::IfHasInventoryItem::s_classID}, // 145
     {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146

@@ -404,7 +404,7 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
              EXPECT_EQ(0u, Hints::GetActive()->GetMax());
              EXPECT_EQ(-1, Levels::GetActive()->m_highestPassed);
          }},
-        {"nesting inside a kept section is cut at 64 levels",
+        {"deep nesting inside the item-list section reads its first two levels only",
          File("<profile slot=\"0\"><section name=\"item_list\">" + nested + "</section></profile>"),
          [] {}},
     };
@@ -417,11 +417,11 @@ TEST_F(ProfileTest, TolerantAndHostileReading)
         c.check();
     }
 
-    // After a save, the cut nesting holds levels 1 to 64 and nothing deeper.
+    // After a save, nothing of the deep nesting (children without names) is written back.
     ASSERT_TRUE(Profile::Save());
     std::string const saved = ReadPlain();
-    EXPECT_NE(std::string::npos, saved.find("<n d=\"64\"/>"));
-    EXPECT_EQ(std::string::npos, saved.find("d=\"65\""));
+    EXPECT_NE(std::string::npos, saved.find("<section name=\"item_list\"/>"));
+    EXPECT_EQ(std::string::npos, saved.find("<n "));
 }
 
 TEST_F(ProfileTest, TwoProfilesOfOneSlotSaveTheFirstOnly)
@@ -434,30 +434,40 @@ TEST_F(ProfileTest, TwoProfilesOfOneSlotSaveTheFirstOnly)
     EXPECT_EQ(std::string::npos, saved.find("name=\"second\""));
 }
 
-TEST_F(ProfileTest, KeptSectionIsWrittenBackByteIdentical)
+TEST_F(ProfileTest, AnItemListSectionOfTheKeptFormReadsIntoTheItemListSection)
 {
-    std::string const file =
-        "<profiles active=\"0\">\n"
-        "\t<profile name=\"p\" slot=\"0\">\n"
-        "\t\t<section name=\"current_screen\" screen=\"garden\"/>\n"
-        "\t\t<section name=\"flags\"/>\n"
-        "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n"
-        "\t\t<section name=\"inventory\"/>\n"
+    // A file saved while the slot kept its section as written: the blocks and items with
+    // names come back, everything else of that section is dropped.
+    std::string const head = "<profiles active=\"0\">\n"
+                             "\t<profile name=\"p\" slot=\"0\">\n"
+                             "\t\t<section name=\"current_screen\" screen=\"garden\"/>\n"
+                             "\t\t<section name=\"flags\"/>\n"
+                             "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n"
+                             "\t\t<section name=\"inventory\"/>\n";
+    std::string const tail = "\t\t<section name=\"levels\"/>\n"
+                             "\t\t<section name=\"tokens\" amount=\"0\"/>\n"
+                             "\t</profile>\n"
+                             "</profiles>\n";
+    WritePlain(
+        head +
         "\t\t<section name=\"item_list\" mode=\"1\" text=\"&amp;&lt;&gt;&quot;&apos; \xFF\">\n"
         "\t\t\t<block name=\"garden\" found=\"2\">\n"
-        "\t\t\t\t<item key=\"owl &amp;amp; co\" name=\"x\"/>\n"
+        "\t\t\t\t<item key=\"owl &amp;amp; co\" name=\"x&amp;y\" found=\"1\"/>\n"
         "\t\t\t\t<item/>\n"
         "\t\t\t</block>\n"
         "\t\t\t<empty/>\n"
-        "\t\t</section>\n"
-        "\t\t<section name=\"levels\"/>\n"
-        "\t\t<section name=\"tokens\" amount=\"0\"/>\n"
-        "\t</profile>\n"
-        "</profiles>\n";
-    WritePlain(file);
+        "\t\t</section>\n" +
+        tail);
     Profile::Init();
     ASSERT_TRUE(Profile::Save());
-    EXPECT_EQ(file, ReadPlain());
+    EXPECT_EQ(head +
+                  "\t\t<section name=\"item_list\">\n"
+                  "\t\t\t<block name=\"garden\">\n"
+                  "\t\t\t\t<item name=\"x&amp;y\" found=\"1\"/>\n"
+                  "\t\t\t</block>\n"
+                  "\t\t</section>\n" +
+                  tail,
+              ReadPlain());
 }
 
 // --- When the file is written or deleted ---------------------------------------------------

@@ -14,7 +14,7 @@
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/Hints.h"
 #include "game/profileSections/Inventory.h"
-#include "game/profileSections/KeptSection.h"
+#include "game/profileSections/ItemList.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
 #include "scene/Character.h"
@@ -83,8 +83,8 @@ TEST(Registration, GestureCodesComeOutInTheDocumentedOrder)
 {
     RegisterAll();
     std::vector<std::pair<char const*, unsigned>> const codes = {
-        {"over", 1}, {"out", 2}, {"any", 4}, {"click", 8}, {"hold", 16}, {"sideside", 32},
-        {"updown", 64},
+        {"over", 1},  {"out", 2},       {"any", 4},     {"click", 8},
+        {"hold", 16}, {"sideside", 32}, {"updown", 64},
     };
     for (auto const& [name, code] : codes)
         EXPECT_EQ(code, Gesture::GetGestureCode(name)) << name;
@@ -110,7 +110,7 @@ TEST(Registration, ProfileSectionKindsTakeTheirIds)
         {"flags", Flags::s_sectionId},
         {"hints", Hints::s_sectionId},
         {"inventory", Inventory::s_sectionId},
-        {"item_list", KeptSection::s_sectionId},
+        {"item_list", ItemList::s_sectionId},
         {"levels", Levels::s_sectionId},
         {"tokens", Tokens::s_sectionId},
     };
@@ -125,7 +125,7 @@ TEST(Registration, ProfileSectionKindsTakeTheirIds)
     EXPECT_EQ(7u, Profile::GetFactoryVector()->size());
 }
 
-TEST(Registration, HintsSectionsListenAfterTheStaticListenersInProfileOrder)
+TEST(Registration, HintsAndItemListSectionsListenAfterTheStaticListenersInProfileOrder)
 {
     RegisterAll();
     Profile::Init();
@@ -137,12 +137,16 @@ TEST(Registration, HintsSectionsListenAfterTheStaticListenersInProfileOrder)
     {
         auto const* const hints = static_cast<profileSections::Hints const*>(
             profile->GetSection(profileSections::Hints::s_sectionId));
+        auto const* const items = static_cast<profileSections::ItemList const*>(
+            profile->GetSection(profileSections::ItemList::s_sectionId));
         EXPECT_GT(hints->GetTransitionListenerId(), previous) << profile->GetSlot();
-        previous = hints->GetTransitionListenerId();
+        EXPECT_GT(items->GetTransitionListenerId(), hints->GetTransitionListenerId())
+            << profile->GetSlot();
+        previous = items->GetTransitionListenerId();
     }
     std::size_t const listeners = TransitionEvent::GetDispatcher().Count();
     Profile::Shutdown(); // each section removes its listener
-    EXPECT_EQ(listeners - 4, TransitionEvent::GetDispatcher().Count());
+    EXPECT_EQ(listeners - 8, TransitionEvent::GetDispatcher().Count());
 }
 
 TEST(Registration, RegisteringAgainChangesNothing)

@@ -63,9 +63,9 @@ TEST_F(SolveItems, WhatEachTagMakes)
         {"<flag_set flag=\"f\"/>", true},
         {"<flipbook_mode flipbook=\"fb\" mode=\"loop\"/>", true},
         {"<hidden layer=\"S\"/>", true},
-        // The item-list section and the rotate-block puzzle supply these.
-        {"<item_list action_set=\"a\" found=\"f\"><i sprite=\"s\"/></item_list>", false},
+        {"<item_list action_set=\"a\" found=\"f\"><i sprite=\"s\"/></item_list>", true},
         {"<light_puzzle/>", true},
+        // The rotate-block puzzle supplies this.
         {"<rotate_block_puzzle/>", false},
         {"<shown layer=\"S\"/>", true},
         {"<solve_block/>", false},

@@ -5,7 +5,7 @@
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/Hints.h"
 #include "game/profileSections/Inventory.h"
-#include "game/profileSections/KeptSection.h"
+#include "game/profileSections/ItemList.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
 
@@ -27,9 +27,8 @@ void RegisterProfileSections()
         Profile::RegisterSectionFactory("hints", &Hints::MakeHints, &Hints::Shutdown);
     Inventory::s_sectionId = Profile::RegisterSectionFactory("inventory", &Inventory::MakeInventory,
                                                              &Inventory::Shutdown);
-    // The item-list section's factory takes this slot when that section is built.
-    KeptSection::s_sectionId = Profile::RegisterSectionFactory(
-        "item_list", &KeptSection::MakeKeptSection, &KeptSection::Shutdown);
+    ItemList::s_sectionId = Profile::RegisterSectionFactory("item_list", &ItemList::MakeItemList,
+                                                            &ItemList::Shutdown);
     Levels::s_sectionId =
         Profile::RegisterSectionFactory("levels", &Levels::MakeLevels, &Levels::Shutdown);
     Tokens::s_sectionId =

@@ -3,6 +3,7 @@
 #include "game/SolveItem.h"
 #include "game/solveItems/FlagItems.h"
 #include "game/solveItems/FlipbookMode.h"
+#include "game/solveItems/ItemList.h"
 #include "game/solveItems/LightPuzzle.h"
 #include "game/solveItems/VisibilityItems.h"
 
@@ -26,8 +27,7 @@ Entry const kSolveItemClasses[] = {
     {"flag_set", &solveItems::FlagSet::MakeFlagSet, &solveItems::FlagSet::s_classID}, // 202
     {"flipbook_mode", &solveItems::FlipbookMode::MakeFlipbookMode, &solveItems::FlipbookMode::s_classID}, // 203
     {"hidden", &solveItems::Hidden::MakeHidden, &solveItems::Hidden::s_classID}, // 204
-    // solveItems::ItemList takes this slot with profileSections::ItemList.
-    {"item_list", nullptr, nullptr}, // 205
+    {"item_list", &solveItems::ItemList::MakeItemList, &solveItems::ItemList::s_classID}, // 205
     {"light_puzzle", &solveItems::LightPuzzle::MakeLightPuzzle, &solveItems::LightPuzzle::s_classID}, // 206
     // solveItems::RotateBlockPuzzle takes this slot.
     {"rotate_block_puzzle", nullptr, nullptr}, // 207
