@@ -2,6 +2,7 @@
 
 #include "core/Lifeline.h"
 #include "core/XmlNode.h"
+#include "game/profileSections/Levels.h"
 
 namespace quorl
 {
@@ -22,7 +23,9 @@ ResourceLayer::Vocabulary& ResourceLayer::GetVocabulary()
 void ResourceLayer::RegisterVocabulary()
 {
     // `inventory_item` and `inventory_default` join here with InventoryDisplay.
-    // `level_data` joins here with profileSections::Levels::LoadLevelData.
+    GetVocabulary().Register("level_data", [](ResourceLayer&, XmlNode const* node, char const*) {
+        profileSections::Levels::LoadLevelData(node);
+    });
 }
 
 bool ResourceLayer::ProcessNode(XmlNode const* node, char const* folder)
