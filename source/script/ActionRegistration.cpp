@@ -160,7 +160,7 @@ Entry const kActionClasses[] = {
     {actions::SetMissedKeyActions::s_qrlToken, &actions::SetMissedKeyActions::MakeSetMissedKeyActions, &actions::SetMissedKeyActions::s_classID}, // 214
     {actions::SetName::s_qrlToken, &actions::SetName::MakeSetName, &actions::SetName::s_classID}, // 215
     {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
-    {"set_number_tokens", nullptr, nullptr}, // 217
+    {actions::SetNumberTokens::s_qrlToken, &actions::SetNumberTokens::MakeSetNumberTokens, &actions::SetNumberTokens::s_classID}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {actions::SetPickupCursor::s_qrlToken, &actions::SetPickupCursor::MakeSetPickupCursor, &actions::SetPickupCursor::s_classID}, // 219
     {"set_profile_name", nullptr, nullptr}, // 220

@@ -1,7 +1,12 @@
 #include "script/actions/TokenActions.h"
 
 #include "core/XmlNode.h"
+#include "game/Profile.h"
 #include "game/profileSections/Tokens.h"
+#include "scene/sprites/String.h"
+#include "script/actions/ActionText.h"
+
+#include <string>
 
 #include <climits>
 
@@ -87,5 +92,50 @@ EvaluatedConditional::Answer IfHasTokens::Evaluate(Layer*, Sprite*)
     Tokens const* const tokens = Tokens::GetActive();
     return tokens && tokens->m_amount >= m_amount ? kTrue : kFalse;
 }
+
+// --- set_number_tokens --------------------------------------------------------------------
+
+char const* const SetNumberTokens::s_qrlToken = "set_number_tokens";
+unsigned SetNumberTokens::s_classID = 0;
+
+Action* SetNumberTokens::MakeSetNumberTokens(XmlNode const* node)
+{
+    return new SetNumberTokens(node);
+}
+
+SetNumberTokens::SetNumberTokens(XmlNode const* node)
+    : m_string(AttributeText(node, "string"), sprites::String::s_classID)
+{
+    if (!node)
+        return;
+    node->GetAttribute("slot", m_slot, 0u);
+    node->GetBoolAttribute("append", m_append, false);
+    node->GetBoolAttribute("total", m_total, false);
+}
+
+int SetNumberTokens::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    Sprite* const target = m_string.GetTypedTarget(layer, sprite, nullptr);
+    if (!target || target->GetType() != sprites::String::s_classID)
+        return kNext;
+    std::wstring text;
+    if (Profile::s_profiles.size() > 1)
+    {
+        Tokens const* const tokens = m_slot == 0 ? Tokens::GetActive() : Tokens::GetSection(m_slot - 1);
+        if (tokens)
+        {
+            unsigned number = tokens->m_amount;
+            if (!m_total)
+                number = number > tokens->m_amountAtLevelStart ? number - tokens->m_amountAtLevelStart : 0u;
+            text = std::to_wstring(number);
+        }
+    }
+    auto* const string = static_cast<sprites::String*>(target);
+    string->SetSuffix(text);
+    string->SetShowText(m_append);
+    return kNext;
+}
+
+void SetNumberTokens::Terminate(Layer*, Sprite*, void**) {}
 
 } // namespace quorl::actions

@@ -9,6 +9,8 @@
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
 #include "scene/SceneTestSupport.h"
+#include "scene/SpriteFactory.h"
+#include "scene/sprites/String.h"
 #include "script/Action.h"
 #include "script/ActionTestSupport.h"
 #include "script/actions/HintActions.h"
@@ -230,6 +232,61 @@ TEST_F(RuleActions, UpdateHintListsAreStoredPerCountAndRunForTheCurrentOne)
     EXPECT_EQ("", Probes::Trace());
 }
 
+class NumberTokens : public RuleActions
+{
+protected:
+    void SetUp() override
+    {
+        RuleActions::SetUp();
+        RegisterSpriteClasses();
+        room = new test::TestLayer("room");
+        Layer::AddLayer(room);
+        XmlDocument document(test::ParseXml("<string key=\"k\"/>"));
+        Sprite* const sprite = Sprite::CreateSprite(room, "room", document.Get(), "n", nullptr);
+        ASSERT_TRUE(sprite);
+        room->AddSprite(sprite);
+        string = static_cast<sprites::String*>(sprite);
+    }
+    // The suffix after the list ran on the room.
+    std::string Shown(std::string const& actions)
+    {
+        Run("<l>" + actions + "</l>", room);
+        std::wstring const& suffix = string->GetLiteralSuffix();
+        return std::string(suffix.begin(), suffix.end());
+    }
+
+    test::TestLayer* room = nullptr;
+    sprites::String* string = nullptr;
+};
+
+TEST_F(NumberTokens, OnlyTheGlobalProfileShowsNoNumber)
+{
+    Amount() = 4;
+    EXPECT_EQ("", Shown("<set_number_tokens string=\"n\" total=\"1\" append=\"1\"/>"));
+    EXPECT_TRUE(string->GetShowText());
+    EXPECT_EQ("", Shown("<set_number_tokens string=\"n\" total=\"1\"/>"));
+    EXPECT_FALSE(string->GetShowText());
+}
+
+TEST_F(NumberTokens, SlotsAndTheAmountSinceLevelStart)
+{
+    ASSERT_TRUE(Profile::CreateProfile(0, L"a"));
+    ASSERT_TRUE(Profile::CreateProfile(1, L"b"));
+    Profile::s_activeSlot = 0;
+    Tokens::GetSection(0)->m_amount = 3;
+    Tokens::GetSection(1)->m_amount = 8;
+    EXPECT_EQ("3", Shown("<set_number_tokens string=\"n\" total=\"1\"/>"));
+    EXPECT_EQ("8", Shown("<set_number_tokens string=\"n\" slot=\"2\" total=\"1\"/>"));
+    EXPECT_EQ("3", Shown("<set_number_tokens string=\"n\" slot=\"1\" total=\"1\"/>"));
+    EXPECT_EQ("", Shown("<set_number_tokens string=\"n\" slot=\"7\" total=\"1\"/>"));
+    LoadLevels(kLevels);
+    EXPECT_EQ("0", Shown("<start_level/><set_number_tokens string=\"n\"/>"));
+    EXPECT_EQ("5", Shown("<add_tokens amount=\"5\"/><set_number_tokens string=\"n\"/>"));
+    EXPECT_EQ("0", Shown("<remove_tokens amount=\"7\"/><set_number_tokens string=\"n\"/>"));
+    // An unresolved String changes nothing.
+    EXPECT_EQ("0", Shown("<set_number_tokens string=\"nowhere\" total=\"1\"/>"));
+}
+
 TEST(RuleActionTags, TheTagsHoldTheirFactoriesAtTheirIds)
 {
     quorl::RegisterAll();
@@ -246,6 +303,7 @@ TEST(RuleActionTags, TheTagsHoldTheirFactoriesAtTheirIds)
         {"if_has_tokens", 148, &actions::IfHasTokens::s_classID},
         {"remove_tokens", 175, &actions::RemoveTokens::s_classID},
         {"set_hints", 206, &actions::SetHints::s_classID},
+        {"set_number_tokens", 217, &actions::SetNumberTokens::s_classID},
         {"set_update_hint_actions", 230, &actions::SetUpdateHintActions::s_classID},
         {"start_level", 246, &actions::StartLevel::s_classID},
         {"update_hint_display", 252, &actions::UpdateHintDisplay::s_classID},
