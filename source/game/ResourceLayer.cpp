@@ -3,6 +3,7 @@
 #include "core/Lifeline.h"
 #include "core/XmlNode.h"
 #include "game/InventoryDisplay.h"
+#include "game/profileSections/Levels.h"
 
 namespace quorl
 {
@@ -27,7 +28,8 @@ void ResourceLayer::RegisterVocabulary()
                         { InventoryDisplay::AddDisplayData(&layer, node); });
     vocabulary.Register("inventory_default", [](ResourceLayer&, XmlNode const* node, char const*)
                         { InventoryDisplay::SetDefaultDisplayData(node); });
-    // `level_data` joins here with profileSections::Levels::LoadLevelData.
+    vocabulary.Register("level_data", [](ResourceLayer&, XmlNode const* node, char const*)
+                        { profileSections::Levels::LoadLevelData(node); });
 }
 
 bool ResourceLayer::ProcessNode(XmlNode const* node, char const* folder)

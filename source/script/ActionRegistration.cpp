@@ -7,6 +7,8 @@
 #include "script/actions/CursorActions.h"
 #include "script/actions/FadeActions.h"
 #include "script/actions/FlipbookActions.h"
+#include "script/actions/HintActions.h"
+#include "script/actions/LevelActions.h"
 #include "script/actions/FlowActions.h"
 #include "script/actions/GestureActions.h"
 #include "script/actions/InventoryActions.h"
@@ -24,6 +26,7 @@
 #include "script/actions/SpriteReferenceActions.h"
 #include "script/actions/SpriteValueActions.h"
 #include "script/actions/TextActions.h"
+#include "script/actions/TokenActions.h"
 #include "script/actions/WindowActions.h"
 
 #include <cstring>
@@ -47,11 +50,11 @@ Entry const kActionClasses[] = {
     {actions::ActivateGestureListener::s_qrlToken, &actions::ActivateGestureListener::MakeActivateGestureListener, &actions::ActivateGestureListener::s_classID}, // 101
     {actions::ActivateParticleSystem::s_qrlToken, &actions::ActivateParticleSystem::MakeActivateParticleSystem, &actions::ActivateParticleSystem::s_classID}, // 102
     {actions::AddCharacter::s_qrlToken, &actions::AddCharacter::MakeAddCharacter, &actions::AddCharacter::s_classID}, // 103
-    {"add_hint", nullptr, nullptr}, // 104
+    {actions::AddHint::s_qrlToken, &actions::AddHint::MakeAddHint, &actions::AddHint::s_classID}, // 104
     {actions::AddInventoryItem::s_qrlToken, &actions::AddInventoryItem::MakeAddInventoryItem, &actions::AddInventoryItem::s_classID}, // 105
     {actions::AddParticleSystem::s_qrlToken, &actions::AddParticleSystem::MakeAddParticleSystem, &actions::AddParticleSystem::s_classID}, // 106
     {actions::AddScreen::s_qrlToken, &actions::AddScreen::MakeAddScreen, &actions::AddScreen::s_classID}, // 107
-    {"add_tokens", nullptr, nullptr}, // 108
+    {actions::AddTokens::s_qrlToken, &actions::AddTokens::MakeAddTokens, &actions::AddTokens::s_classID}, // 108
     {actions::ApplyGesture::s_qrlToken, &actions::ApplyGesture::MakeApplyGesture, &actions::ApplyGesture::s_classID}, // 109
     {actions::AttachFlipbook::s_qrlToken, &actions::AttachFlipbook::MakeAttachFlipbook, &actions::AttachFlipbook::s_classID}, // 110
     {actions::AttachInLayerFilter::s_qrlToken, &actions::AttachInLayerFilter::MakeAttachInLayerFilter, &actions::AttachInLayerFilter::s_classID}, // 111
@@ -61,7 +64,7 @@ Entry const kActionClasses[] = {
     {actions::ChaseCursor::s_qrlToken, &actions::ChaseCursor::MakeChaseCursor, &actions::ChaseCursor::s_classID}, // 115
     {actions::CheckSolveState::s_qrlToken, &actions::CheckSolveState::MakeCheckSolveState, &actions::CheckSolveState::s_classID}, // 116
     {actions::ClearFlag::s_qrlToken, &actions::ClearFlag::MakeClearFlag, &actions::ClearFlag::s_classID}, // 117
-    {"complete_level", nullptr, nullptr}, // 118
+    {actions::CompleteLevel::s_qrlToken, &actions::CompleteLevel::MakeCompleteLevel, &actions::CompleteLevel::s_classID}, // 118
     {actions::DeactivateParticleSystem::s_qrlToken, &actions::DeactivateParticleSystem::MakeDeactivateParticleSystem, &actions::DeactivateParticleSystem::s_classID}, // 119
     {actions::Delay::s_qrlToken, &actions::Delay::MakeDelay, &actions::Delay::s_classID}, // 120
     {actions::DeleteProfile::s_qrlToken, &actions::DeleteProfile::MakeDeleteProfile, &actions::DeleteProfile::s_classID}, // 121
@@ -91,7 +94,7 @@ Entry const kActionClasses[] = {
     {actions::IfHasInventoryItem::s_qrlToken, &actions::IfHasInventoryItem::MakeIfHasInventoryItem, &actions::IfHasInventoryItem::s_classID}, // 145
     {actions::IfHasLockedLayer::s_qrlToken, &actions::IfHasLockedLayer::MakeIfHasLockedLayer, &actions::IfHasLockedLayer::s_classID}, // 146
     {actions::IfHasProfile::s_qrlToken, &actions::IfHasProfile::MakeIfHasProfile, &actions::IfHasProfile::s_classID}, // 147
-    {"if_has_tokens", nullptr, nullptr}, // 148
+    {actions::IfHasTokens::s_qrlToken, &actions::IfHasTokens::MakeIfHasTokens, &actions::IfHasTokens::s_classID}, // 148
     {actions::IfLayerExists::s_qrlToken, &actions::IfLayerExists::MakeIfLayerExists, &actions::IfLayerExists::s_classID}, // 149
     {actions::IfMouseOver::s_qrlToken, &actions::IfMouseOver::MakeIfMouseOver, &actions::IfMouseOver::s_classID}, // 150
     {actions::IfProfileActive::s_qrlToken, &actions::IfProfileActive::MakeIfProfileActive, &actions::IfProfileActive::s_classID}, // 151
@@ -118,7 +121,7 @@ Entry const kActionClasses[] = {
     {actions::QueueInventoryActionList::s_qrlToken, &actions::QueueInventoryActionList::MakeQueueInventoryActionList, &actions::QueueInventoryActionList::s_classID}, // 172
     {actions::RemoveInventoryItem::s_qrlToken, &actions::RemoveInventoryItem::MakeRemoveInventoryItem, &actions::RemoveInventoryItem::s_classID}, // 173
     {actions::RemoveLoadingScreen::s_qrlToken, &actions::RemoveLoadingScreen::MakeRemoveLoadingScreen, &actions::RemoveLoadingScreen::s_classID}, // 174
-    {"remove_tokens", nullptr, nullptr}, // 175
+    {actions::RemoveTokens::s_qrlToken, &actions::RemoveTokens::MakeRemoveTokens, &actions::RemoveTokens::s_classID}, // 175
     {actions::RemoveTopLayer::s_qrlToken, &actions::RemoveTopLayer::MakeRemoveTopLayer, &actions::RemoveTopLayer::s_classID}, // 176
     {actions::ReplaceInventoryItem::s_qrlToken, &actions::ReplaceInventoryItem::MakeReplaceInventoryItem, &actions::ReplaceInventoryItem::s_classID}, // 177
     {actions::ResetGameClock::s_qrlToken, &actions::ResetGameClock::MakeResetGameClock, &actions::ResetGameClock::s_classID}, // 178
@@ -149,7 +152,7 @@ Entry const kActionClasses[] = {
     {actions::SetFlipbookPage::s_qrlToken, &actions::SetFlipbookPage::MakeSetFlipbookPage, &actions::SetFlipbookPage::s_classID}, // 203
     {actions::SetFullScreen::s_qrlToken, &actions::SetFullScreen::MakeSetFullScreen, &actions::SetFullScreen::s_classID}, // 204
     {actions::SetGlow::s_qrlToken, &actions::SetGlow::MakeSetGlow, &actions::SetGlow::s_classID}, // 205
-    {"set_hints", nullptr, nullptr}, // 206
+    {actions::SetHints::s_qrlToken, &actions::SetHints::MakeSetHints, &actions::SetHints::s_classID}, // 206
     {actions::SetKeyboardFocus::s_qrlToken, &actions::SetKeyboardFocus::MakeSetKeyboardFocus, &actions::SetKeyboardFocus::s_classID}, // 207
     {actions::SetLayerBackground::s_qrlToken, &actions::SetLayerBackground::MakeSetLayerBackground, &actions::SetLayerBackground::s_classID}, // 208
     {actions::SetLayerColor::s_qrlToken, &actions::SetLayerColor::MakeSetLayerColor, &actions::SetLayerColor::s_classID}, // 209
@@ -160,7 +163,7 @@ Entry const kActionClasses[] = {
     {actions::SetMissedKeyActions::s_qrlToken, &actions::SetMissedKeyActions::MakeSetMissedKeyActions, &actions::SetMissedKeyActions::s_classID}, // 214
     {actions::SetName::s_qrlToken, &actions::SetName::MakeSetName, &actions::SetName::s_classID}, // 215
     {actions::SetNextScreen::s_qrlToken, &actions::SetNextScreen::MakeSetNextScreen, &actions::SetNextScreen::s_classID}, // 216
-    {"set_number_tokens", nullptr, nullptr}, // 217
+    {actions::SetNumberTokens::s_qrlToken, &actions::SetNumberTokens::MakeSetNumberTokens, &actions::SetNumberTokens::s_classID}, // 217
     {actions::SetParticleSystemPos::s_qrlToken, &actions::SetParticleSystemPos::MakeSetParticleSystemPos, &actions::SetParticleSystemPos::s_classID}, // 218
     {actions::SetPickupCursor::s_qrlToken, &actions::SetPickupCursor::MakeSetPickupCursor, &actions::SetPickupCursor::s_classID}, // 219
     {actions::SetProfileName::s_qrlToken, &actions::SetProfileName::MakeSetProfileName, &actions::SetProfileName::s_classID}, // 220
@@ -173,7 +176,7 @@ Entry const kActionClasses[] = {
     {actions::SetString::s_qrlToken, &actions::SetString::MakeSetString, &actions::SetString::s_classID}, // 227
     {actions::SetStringLetter::s_qrlToken, &actions::SetStringLetter::MakeSetStringLetter, &actions::SetStringLetter::s_classID}, // 228
     {actions::SetTempCursorMode::s_qrlToken, &actions::SetTempCursorMode::MakeSetTempCursorMode, &actions::SetTempCursorMode::s_classID}, // 229
-    {"set_update_hint_actions", nullptr, nullptr}, // 230
+    {actions::SetUpdateHintActions::s_qrlToken, &actions::SetUpdateHintActions::MakeSetUpdateHintActions, &actions::SetUpdateHintActions::s_classID}, // 230
     {actions::SetWindowed::s_qrlToken, &actions::SetWindowed::MakeSetWindowed, &actions::SetWindowed::s_classID}, // 231
     {actions::SetWindowSize::s_qrlToken, &actions::SetWindowSize::MakeSetWindowSize, &actions::SetWindowSize::s_classID}, // 232
     {actions::ShowCharacter::s_qrlToken, &actions::ShowCharacter::MakeShowCharacter, &actions::ShowCharacter::s_classID}, // 233
@@ -189,13 +192,13 @@ Entry const kActionClasses[] = {
     {actions::Select::s_qrlToken, &actions::Select::MakeSelect, &actions::Select::s_classID}, // 243
     {actions::SetSolidGlow::s_qrlToken, &actions::SetSolidGlow::MakeSetSolidGlow, &actions::SetSolidGlow::s_classID}, // 244
     {actions::SetOuterGlow::s_qrlToken, &actions::SetOuterGlow::MakeSetOuterGlow, &actions::SetOuterGlow::s_classID}, // 245
-    {"start_level", nullptr, nullptr}, // 246
+    {actions::StartLevel::s_qrlToken, &actions::StartLevel::MakeStartLevel, &actions::StartLevel::s_classID}, // 246
     {actions::StopGameClock::s_qrlToken, &actions::StopGameClock::MakeStopGameClock, &actions::StopGameClock::s_classID}, // 247
     {actions::StopStream::s_qrlToken, &actions::StopStream::MakeStopStream, &actions::StopStream::s_classID}, // 248
     {actions::StopWave::s_qrlToken, &actions::StopWave::MakeStopWave, &actions::StopWave::s_classID}, // 249
     {actions::Teleport::s_qrlToken, &actions::Teleport::MakeTeleport, &actions::Teleport::s_classID}, // 250
     {actions::UnlockTopLayer::s_qrlToken, &actions::UnlockTopLayer::MakeUnlockTopLayer, &actions::UnlockTopLayer::s_classID}, // 251
-    {"update_hint_display", nullptr, nullptr}, // 252
+    {actions::UpdateHintDisplay::s_qrlToken, &actions::UpdateHintDisplay::MakeUpdateHintDisplay, &actions::UpdateHintDisplay::s_classID}, // 252
     {actions::WaitFlipbookMode::s_qrlToken, &actions::WaitFlipbookMode::MakeWaitFlipbookMode, &actions::WaitFlipbookMode::s_classID}, // 253
     {actions::WaitForSprite::s_qrlToken, &actions::WaitForSprite::MakeWaitForSprite, &actions::WaitForSprite::s_classID}, // 254
 };

@@ -1,0 +1,136 @@
+#include "script/actions/HintActions.h"
+
+#include "core/Lifeline.h"
+#include "core/XmlNode.h"
+#include "game/profileSections/Hints.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+#include "script/ActionList.h"
+
+namespace quorl::actions
+{
+
+using profileSections::Hints;
+
+namespace
+{
+bool ReadUpdateDisplay(XmlNode const* node)
+{
+    bool update = true;
+    if (node)
+        node->GetBoolAttribute("update_display", update, true);
+    return update;
+}
+
+unsigned ReadUnsigned(XmlNode const* node, char const* name)
+{
+    unsigned value = 0;
+    if (node)
+        node->GetAttribute(name, value, 0u);
+    return value;
+}
+} // namespace
+
+// --- add_hint -----------------------------------------------------------------------------
+
+char const* const AddHint::s_qrlToken = "add_hint";
+unsigned AddHint::s_classID = 0;
+
+Action* AddHint::MakeAddHint(XmlNode const* node)
+{
+    return new AddHint(node);
+}
+
+AddHint::AddHint(XmlNode const* node) : Conditional(node), m_updateDisplay(ReadUpdateDisplay(node))
+{
+}
+
+int AddHint::Execute(Layer* layer, Sprite* sprite, void** data)
+{
+    if (*data)
+        return ActionList::ContinueRecursion(data);
+    LivePtr<Layer> const liveLayer(layer);
+    LivePtr<Sprite> const liveSprite(sprite);
+    Hints* const hints = Hints::GetActive();
+    bool const added = hints && hints->AddHint(m_updateDisplay);
+    return RecurseCondition(added, liveLayer.Get(), liveSprite.Get(), data);
+}
+
+void AddHint::Terminate(Layer*, Sprite*, void**) {}
+
+// --- set_hints ----------------------------------------------------------------------------
+
+char const* const SetHints::s_qrlToken = "set_hints";
+unsigned SetHints::s_classID = 0;
+
+Action* SetHints::MakeSetHints(XmlNode const* node)
+{
+    return new SetHints(node);
+}
+
+SetHints::SetHints(XmlNode const* node)
+    : m_number(ReadUnsigned(node, "number")), m_max(ReadUnsigned(node, "max")),
+      m_updateDisplay(ReadUpdateDisplay(node))
+{
+}
+
+int SetHints::Execute(Layer*, Sprite*, void**)
+{
+    if (Hints* const hints = Hints::GetActive())
+        hints->SetHints(m_number, m_max, m_updateDisplay);
+    return kNext;
+}
+
+void SetHints::Terminate(Layer*, Sprite*, void**) {}
+
+// --- set_update_hint_actions --------------------------------------------------------------
+
+char const* const SetUpdateHintActions::s_qrlToken = "set_update_hint_actions";
+unsigned SetUpdateHintActions::s_classID = 0;
+
+Action* SetUpdateHintActions::MakeSetUpdateHintActions(XmlNode const* node)
+{
+    return new SetUpdateHintActions(node);
+}
+
+SetUpdateHintActions::SetUpdateHintActions(XmlNode const* node)
+    : m_list(XmlNode::GetText(node, "action_list"), false), m_number(ReadUnsigned(node, "number"))
+{
+}
+
+int SetUpdateHintActions::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    Hints* const hints = Hints::GetActive();
+    if (!hints)
+        return kNext;
+    SharedPtr<ActionList> list;
+    if (!m_list.IsEmpty())
+        list = m_list.GetTarget(layer, sprite, nullptr);
+    hints->SetUpdateActions(m_number, list);
+    return kNext;
+}
+
+void SetUpdateHintActions::Terminate(Layer*, Sprite*, void**) {}
+
+// --- update_hint_display ------------------------------------------------------------------
+
+char const* const UpdateHintDisplay::s_qrlToken = "update_hint_display";
+unsigned UpdateHintDisplay::s_classID = 0;
+
+Action* UpdateHintDisplay::MakeUpdateHintDisplay(XmlNode const* node)
+{
+    return new UpdateHintDisplay(node);
+}
+
+UpdateHintDisplay::UpdateHintDisplay(XmlNode const*) {}
+
+int UpdateHintDisplay::Execute(Layer*, Sprite*, void**)
+{
+    if (Hints* const hints = Hints::GetActive())
+        hints->UpdateDisplay();
+    return kNext;
+}
+
+void UpdateHintDisplay::Terminate(Layer*, Sprite*, void**) {}
+
+} // namespace quorl::actions

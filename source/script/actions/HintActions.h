@@ -1,0 +1,82 @@
+// The actions on the active profile's hint counter and the lists that show it:
+//   add_hint                 a conditional: true when Hints::AddHint(`update_display`, default
+//                            true) added a hint (false at the maximum or without profiles);
+//   set_hints                Hints::SetHints(`number`, `max`, `update_display`);
+//   set_update_hint_actions  stores the list named by `action_list` (resolved at the visit
+//                            against its layer and sprite, plain names not looked up
+//                            globally) under the count `number`; an empty or unresolved
+//                            name stores an empty list, which removes the count's list;
+//   update_hint_display      Hints::UpdateDisplay.
+// The display lists these reach may run at once, inside the action. None keeps run state.
+// hint_item (actions::HintItem) waits for the item-list section. Main thread only.
+#pragma once
+
+#include "script/Action.h"
+#include "script/TargetActionList.h"
+#include "script/actions/Conditional.h"
+
+namespace quorl::actions
+{
+
+class AddHint : public Conditional
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeAddHint(XmlNode const* node);
+
+    explicit AddHint(XmlNode const* node);
+    // A visit whose layer or sprite dies during the evaluation runs its branch without it.
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+
+private:
+    bool m_updateDisplay = true;
+};
+
+class SetHints : public Action
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeSetHints(XmlNode const* node);
+
+    explicit SetHints(XmlNode const* node);
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+
+private:
+    unsigned m_number = 0;
+    unsigned m_max = 0;
+    bool m_updateDisplay = true;
+};
+
+class SetUpdateHintActions : public Action
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeSetUpdateHintActions(XmlNode const* node);
+
+    explicit SetUpdateHintActions(XmlNode const* node);
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+
+private:
+    TargetActionList m_list;
+    unsigned m_number = 0;
+};
+
+class UpdateHintDisplay : public Action
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeUpdateHintDisplay(XmlNode const* node);
+
+    explicit UpdateHintDisplay(XmlNode const* node);
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+};
+
+} // namespace quorl::actions
