@@ -374,7 +374,9 @@ TEST_F(ItemListTest, VisibleActiveCountsSkipHiddenAndFoundItems)
     EXPECT_EQ(0u, Section().CountItemsInLayer(nullptr, &found));
     std::vector<std::string> const listed = Listed();
     EXPECT_EQ(3u, Section().DeactivateRemainder(1));
-    EXPECT_TRUE(Sprite(listed[0].substr(0, 2))->GetActionSet());
+    // The first entry keeps its set, unless it is the item found above, which gave it up.
+    std::string const first = listed[0].substr(0, 2);
+    EXPECT_EQ(first != "o2", bool(Sprite(first)->GetActionSet())) << first;
     EXPECT_FALSE(Sprite(listed[3].substr(0, 2))->GetActionSet());
 }
 
