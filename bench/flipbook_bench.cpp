@@ -19,6 +19,8 @@
 #include "support/XmlText.h"
 
 #include <GL/gl.h>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -148,25 +150,6 @@ BENCHMARK(TickFlipbooks)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TickStatics)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CreateFlipbooks)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The console output, plus each run's CPU time per iteration by name.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(std::string const& name) const
-    {
-        auto const found = times.find(name);
-        return found == times.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> times;
-};
-
 void Ratio(char const* what, double value, double baseline)
 {
     if (baseline > 0.0)
@@ -177,13 +160,11 @@ void Ratio(char const* what, double value, double baseline)
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    bench::UseHeadlessDrivers();
     benchmark::Initialize(&argc, argv);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorl-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    std::string const pattern = bench::MakeScratchFolder();
+    if (pattern.empty())
         return 1;
     std::string const root = pattern + "/Resources";
     WriteResources(root);
@@ -201,7 +182,7 @@ int main(int argc, char** argv)
     view.Draw();
     RegisterSpriteClasses();
 
-    Collector collector;
+    bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\nRatios (CPU time per iteration):\n");

@@ -18,6 +18,8 @@
 #include "sdl/QuorlView.h"
 
 #include <GL/gl.h>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -162,39 +164,16 @@ double SecondsSinceProcessStart()
            double(start) / double(sysconf(_SC_CLK_TCK));
 }
 
-// The console output, plus each run's CPU time per iteration by name.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(std::string const& prefix) const
-    {
-        for (auto const& [name, time] : times)
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        return 0.0;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    bench::UseHeadlessDrivers();
     benchmark::Initialize(&argc, argv);
 
     // The demo's own Resources; what it would save goes to a folder of our own.
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorl-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    std::string const pattern = bench::MakeScratchFolder();
+    if (pattern.empty())
         return 1;
     Utilities::SetResourceFolder(QUORL_GAME_DIR "/Resources");
     Utilities::SetUserFolder(pattern + "/user");
@@ -225,12 +204,12 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("EngineFrame", EngineFrame)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("PlainGLFrame", PlainGLFrame)->MeasureProcessCPUTime();
-    Collector collector;
+    bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\nThe screen %s, %zu quads\n", screen->GetName().c_str(), s_quads.size());
-    double const engine = collector.Time("EngineFrame");
-    double const plain = collector.Time("PlainGLFrame");
+    double const engine = collector.TimeByPrefix("EngineFrame");
+    double const plain = collector.TimeByPrefix("PlainGLFrame");
     if (plain > 0.0)
         std::printf("%-50s %8.2f\n", "frame, engine / plain GL (process CPU time)", engine / plain);
     std::printf("%-50s %8.3f s\n", "process start to the first drawn frame", firstFrame);

@@ -20,6 +20,8 @@
 #include "script/actions/FadeActions.h"
 #include "support/XmlText.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -200,25 +202,6 @@ BENCHMARK(MoveToPass) SIZES;
 BENCHMARK(MoveToBare) SIZES;
 BENCHMARK(FadeAlphaSetPass) SIZES;
 
-// The console output, plus each run's CPU time per iteration by name.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (Run const& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(std::string const& name) const
-    {
-        auto const found = times.find(name);
-        return found == times.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -226,7 +209,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RegisterAll();
     Quorl::s_systemTime = 1000;
-    Collector collector;
+    bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\nRatios (CPU time per pass):\n");
