@@ -349,14 +349,16 @@ void Gesture::RunTrueActions()
     }
 }
 
-void Gesture::StopSingleClickListeners()
+void Gesture::StopListeners(unsigned spared)
 {
+    // Over the listeners present when the walk began; a script that changes the list (a new
+    // generation) ends the walk.
     unsigned const generation = s_generation;
     std::size_t const size = s_listeners.size();
     for (std::size_t i = 0; i < size && i < s_listeners.size() && s_generation == generation; ++i)
     {
         Listener& l = s_listeners[i];
-        if (l.gestures == 0 || (l.gestures & s_multiClickGestures))
+        if (l.gestures == 0 || (l.gestures & spared))
             continue;
         Layer* layer = nullptr;
         Sprite* sprite = nullptr;
@@ -366,6 +368,11 @@ void Gesture::StopSingleClickListeners()
         if (alive && list)
             ActionList::Execute(list, layer, sprite);
     }
+}
+
+void Gesture::StopSingleClickListeners()
+{
+    StopListeners(s_multiClickGestures);
     // Also those a stopped walk did not reach: no single-click listener outlives the release.
     RemoveSingleClick();
 }
@@ -375,21 +382,7 @@ void Gesture::StopAllListeners(Layer* dyingLayer)
     Layer* const outerDying = s_dyingLayer;
     if (dyingLayer)
         s_dyingLayer = dyingLayer;
-    unsigned const generation = s_generation;
-    std::size_t const size = s_listeners.size();
-    for (std::size_t i = 0; i < size && i < s_listeners.size() && s_generation == generation; ++i)
-    {
-        Listener& l = s_listeners[i];
-        if (l.gestures == 0)
-            continue;
-        Layer* layer = nullptr;
-        Sprite* sprite = nullptr;
-        bool const alive = Resolve(l, layer, sprite);
-        SharedPtr<ActionList> const list = l.falseList.StrongCopy();
-        Spend(l);
-        if (alive && list)
-            ActionList::Execute(list, layer, sprite);
-    }
+    StopListeners(0);
     s_dyingLayer = outerDying;
     s_listeners.clear();
     ResetCounters();

@@ -146,6 +146,9 @@ private:
     static bool Resolve(Listener const& listener, Layer*& layer, Sprite*& sprite);
     // Marks a listener fired and spent: gestures, duration, lists and context cleared.
     static void Spend(Listener& listener);
+    // Spends every armed listener but those waiting for a gesture of `spared`, running the
+    // false list of each whose layer and sprite are still alive.
+    static void StopListeners(unsigned spared);
     static void ResetCounters();
     // Removes the spent listeners and those without a multi-click gesture.
     static void RemoveSingleClick();
