@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         DemoPlay::SetUp();
+        EnterGarden();
         Press(400, 416);
         ASSERT_TRUE(FramesUntil({"lane"})) << ::testing::PrintToString(Stack());
         EXPECT_TRUE(Paints(Colour(kPost), 664, 293)); // a post of the lane's old gate

@@ -88,12 +88,19 @@ protected:
         QuorlPoint<int> const p = At(x, y);
         return RenderFixture::At(unsigned(p.x), unsigned(p.y));
     }
-    // The layer stack from the bottom, then the locked topmost layer.
+    // From the first screen into the garden, as a new player gets there.
+    void EnterGarden()
+    {
+        ASSERT_TRUE(FramesUntil({"garden"})) << ::testing::PrintToString(Stack());
+    }
+    // The layer stack from the bottom, then the locked topmost layer, leaving out the
+    // inventory bar that every world screen adds over itself.
     static std::vector<std::string> Stack()
     {
         std::vector<std::string> names;
         for (Layer const* layer : Layer::s_layers)
-            names.push_back(layer->GetName());
+            if (layer->GetName() != "inventory")
+                names.push_back(layer->GetName());
         if (Layer::s_topmostLayer)
             names.push_back("locked " + Layer::s_topmostLayer->GetName());
         return names;

@@ -24,6 +24,7 @@ protected:
     {
         Audio::SetOpenOutput(&snd::OpenLoopback);
         DemoPlay::SetUp();
+        EnterGarden();
         ASSERT_TRUE(Audio::IsInitialized());
         Audio::SetLoopedStreamVolume(255);
     }

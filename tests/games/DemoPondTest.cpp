@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         DemoPlay::SetUp();
+        EnterGarden();
         Click(400, 416); // the garden gate
         ASSERT_EQ(std::vector<std::string>{"lane"}, Stack());
         Click(560, 365); // the sign to the pond

@@ -57,6 +57,7 @@ protected:
 TEST_F(DemoWalk, FromTheGardenToTheLaneAndItsNoticeAndBack)
 {
     // The start actions played the walk: the garden first.
+    EnterGarden();
     ASSERT_EQ(std::vector<std::string>{"garden"}, Stack());
     // A plank of the garden gate (x 352–448, y 372–460), which brightens with the pointer
     // over it and goes back when it leaves.

@@ -1,34 +1,15 @@
-// Draws the demo game's images as PNG files, and a manifest naming each image with the
-// texture format it is converted to:
-//     demo-art <output folder>
-// writes <output folder>/<layer>/<image>.png and <output folder>/images.txt.
-#include "Canvas.h"
-
-#include <sys/stat.h>
+// The images of the garden, the lane and the screens off it, and the menu.
+#include "DemoArt.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-using demoart::Canvas;
+using namespace demoart;
 
 namespace
 {
-
-struct Image
-{
-    char const* folder;
-    std::string name;
-    int width;
-    int height;
-    char const* format; // dxt1 (opaque), dxt3 or dxt5 (with alpha)
-    std::function<void(Canvas&)> draw;
-};
-
-constexpr float kPi = 3.14159265f;
 
 // The garden at night, 800 × 600 in the top-left of a 1024 × 1024 texture.
 void DrawGardenBackground(Canvas& c)
@@ -226,25 +207,6 @@ void DrawNotice(Canvas& c)
     c.FillCircle(260, 200, 12, 0xFF8C6A46);
     c.FillRect(40, 50, 260, 60, 0xFF6E6656);
     c.FillRect(40, 80, 220, 88, 0xFF6E6656);
-}
-
-// A transparent image: the notice layer's background, which only gives it its size.
-void DrawClear(Canvas& c)
-{
-    c.Clear(0x00000000);
-}
-
-// The straight mix of two colours, channel by channel.
-uint32_t MixColour(uint32_t a, uint32_t b, float t)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        float const x = float((a >> shift) & 0xFF);
-        float const y = float((b >> shift) & 0xFF);
-        out |= uint32_t(x + (y - x) * t + 0.5f) << shift;
-    }
-    return out;
 }
 
 // The pond at night, 800 × 600 in a 1024 × 1024 texture: a plain sky, the far bank and the
@@ -507,33 +469,9 @@ void DrawStar(Canvas& c)
     c.FillPolygon(points, 0xFFF2C84B);
 }
 
-// The four state colours every button shows: up, over, down and disabled.
-constexpr uint32_t kButtonStates[4] = {0xFF3A6EA5, 0xFF5A9AD8, 0xFF1E3A5C, 0xFF707070};
-
-// A button image of `width` × `height` in its state's colour, with its sign in white: "+",
-// "−" or "<", or three bars for the garden's menu button.
-void DrawButton(Canvas& c, int width, int height, uint32_t fill, char sign)
+std::vector<Image> GardenWalkImages()
 {
-    float const w = float(width), h = float(height);
-    c.FillRoundedRect(0, 0, w, h, 8, fill);
-    float const cx = w / 2.0f, cy = h / 2.0f;
-    if (sign == '+' || sign == '-')
-        c.Line(cx - 12, cy, cx + 12, cy, 5, 0xFFFFFFFF);
-    if (sign == '+')
-        c.Line(cx, cy - 12, cx, cy + 12, 5, 0xFFFFFFFF);
-    if (sign == '<')
-    {
-        c.Line(cx + 8, cy - 12, cx - 8, cy, 5, 0xFFFFFFFF);
-        c.Line(cx - 8, cy, cx + 8, cy + 12, 5, 0xFFFFFFFF);
-    }
-    if (sign == '=')
-        for (float y : {cy - 8, cy, cy + 8})
-            c.Line(cx - 14, y, cx + 14, y, 3, 0xFFFFFFFF);
-}
-
-std::vector<Image> const& Images()
-{
-    static std::vector<Image> const images = {
+    std::vector<Image> images = {
         {"garden", "background", 1024, 1024, "dxt1", DrawGardenBackground},
         {"garden", "moon", 128, 128, "dxt5", DrawMoon},
         {"garden", "lantern", 64, 128, "dxt5", DrawLantern},
@@ -581,67 +519,15 @@ std::vector<Image> const& Images()
     return images;
 }
 
-// The state images of the buttons: the menu's Add, Remove and Back, and the garden's menu
-// button, each in the four state colours.
-std::vector<Image> ButtonImages()
+std::vector<Image> GardenWalkButtons()
 {
-    struct ButtonArt
-    {
-        char const* folder;
-        char const* name;
-        int width, height, textureWidth, textureHeight;
-        char sign;
-    };
-    static char const* const kStateNames[4] = {"up", "over", "down", "disable"};
-    std::vector<Image> images;
-    for (ButtonArt const& b : {ButtonArt{"menu", "add", 160, 48, 256, 64, '+'},
-                               ButtonArt{"menu", "remove", 160, 48, 256, 64, '-'},
-                               ButtonArt{"menu", "back", 160, 48, 256, 64, '<'},
-                               ButtonArt{"garden", "menu", 88, 32, 128, 32, '='}})
-        for (int state = 0; state < 4; ++state)
-        {
-            uint32_t const fill = kButtonStates[state];
-            images.push_back(Image{b.folder, std::string(b.name) + "_" + kStateNames[state],
-                                   b.textureWidth, b.textureHeight, "dxt5", [b, fill](Canvas& c) {
-                                       DrawButton(c, b.width, b.height, fill, b.sign);
-                                   }});
-        }
-    return images;
+    return ButtonImages({ButtonArt{"menu", "add", 160, 48, 256, 64, '+'},
+                         ButtonArt{"menu", "remove", 160, 48, 256, 64, '-'},
+                         ButtonArt{"menu", "back", 160, 48, 256, 64, '<'},
+                         ButtonArt{"garden", "menu", 88, 32, 128, 32, '='}});
 }
+
+Shelf const garden(GardenWalkImages);
+Shelf const buttons(GardenWalkButtons);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: demo-art <output folder>\n");
-        return 2;
-    }
-    std::string const out = argv[1];
-    mkdir(out.c_str(), 0755);
-    FILE* manifest = std::fopen((out + "/images.txt").c_str(), "w");
-    if (!manifest)
-    {
-        std::fprintf(stderr, "demo-art: cannot write %s/images.txt\n", out.c_str());
-        return 1;
-    }
-    std::vector<Image> all = Images();
-    std::vector<Image> const buttons = ButtonImages();
-    all.insert(all.end(), buttons.begin(), buttons.end());
-    for (Image const& image : all)
-    {
-        mkdir((out + "/" + image.folder).c_str(), 0755);
-        Canvas canvas(image.width, image.height);
-        image.draw(canvas);
-        std::string const path = out + "/" + image.folder + "/" + image.name + ".png";
-        if (!canvas.SavePng(path))
-        {
-            std::fprintf(stderr, "demo-art: cannot write %s\n", path.c_str());
-            std::fclose(manifest);
-            return 1;
-        }
-        std::fprintf(manifest, "%s/%s %s\n", image.folder, image.name.c_str(), image.format);
-    }
-    return std::fclose(manifest) == 0 ? 0 : 1;
-}
