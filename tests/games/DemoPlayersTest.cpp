@@ -41,7 +41,7 @@ constexpr Box kPlaying{60, 380, 460, 420, 18, 1};
 constexpr Box kClock{470, 460, 580, 500, 28, 1};
 Box Name(int n)
 {
-    return Box{80, 75 + 100 * (n - 1), 440, 107 + 100 * (n - 1), 18, 1};
+    return Box{80, 80 + 100 * (n - 1), 440, 110 + 100 * (n - 1), 18, 1};
 }
 Box Place(int n)
 {
@@ -96,8 +96,20 @@ public:
                         for (int a = -1; a <= 1; ++a)
                             for (int b = -1; b <= 1; ++b)
                                 near = std::max(near, c(i + a, j + b));
-                        int const r = Pixel(box.left + i + dx, box.top + j + dy).r;
-                        if ((c(i, j) >= 230 && r < 150) || (near == 0 && r > 100))
+                        // A unit's texels may land a pixel off where the 799 units meet
+                        // the 800 pixels: full coverage asks for a bright pixel around it.
+                        int r = 0;
+                        int lit = 0;
+                        for (int a = -1; a <= 1; ++a)
+                            for (int b = -1; b <= 1; ++b)
+                            {
+                                int const v =
+                                    Pixel(box.left + i + dx + a, box.top + j + dy + b).r;
+                                lit = std::max(lit, v);
+                                if (a == 0 && b == 0)
+                                    r = v;
+                            }
+                        if ((c(i, j) >= 230 && lit < 150) || (near == 0 && r > 100))
                             ++bad;
                     }
                 if (best < 0 || bad < best)
@@ -177,7 +189,7 @@ TEST_F(DemoPlayers, PlayersAreTypedCreatedChosenDeletedAndKeptForTheNextStart)
         EXPECT_TRUE(Shows(Name(n), L"— empty —")) << n;
         EXPECT_TRUE(RowIsWhite(n)) << n;
     }
-    EXPECT_TRUE(Shows(kPlaying, L"Playing as")) << "the key text alone";
+    EXPECT_TRUE(Shows(kPlaying, L"Playing as ")) << "the key text alone";
     // The field has the focus from the start: its prompt shows inverted.
     EXPECT_TRUE(Shows(kField, L"Type a name", Font::kInvert));
 
