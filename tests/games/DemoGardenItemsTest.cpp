@@ -245,6 +245,7 @@ TEST_F(GardenItems, TheListedThingsAreFoundCrossedOffAndGoneUntilFoundShows)
         for (Thing const& t : kThings)
             if (key == t.key)
                 order.push_back(t.sprite);
+    EXPECT_TRUE(Paints(Colour(0x8B6A4E), 100, 262)); // the owl's head, between its eyes
     for (size_t n = 0; n < order.size(); ++n)
     {
         Thing const& t = ThingOf(order[n]);
@@ -255,26 +256,31 @@ TEST_F(GardenItems, TheListedThingsAreFoundCrossedOffAndGoneUntilFoundShows)
         EXPECT_FALSE(GardenSprite(t.sprite)->IsVisible()) << t.sprite;
         size_t const line = size_t(std::find(listed.begin(), listed.end(), t.key) - listed.begin());
         --left[line];
+        if (std::string(t.sprite) == "owl")
+        {
+            EXPECT_FALSE(Paints(Colour(0x8B6A4E), 100, 262)) << "the owl is still drawn";
+        }
         if (n + 1 < order.size())
             expectLines(left, t.sprite);
     }
 
     // All found: "Found!" is on top, and the garden below no longer reacts.
     ASSERT_TRUE(FramesUntil({"garden", "found"})) << ::testing::PrintToString(Stack());
+    EXPECT_TRUE(Paints(Colour(0x2A2440), 320, 180)); // the panel's plate
     expectLines(left, "all found");
     Click(748, 24); // the menu button, under the overlay's blocked pointer
     EXPECT_EQ((std::vector<std::string>{"garden", "found"}), Stack());
     Click(400, 210); // the panel
     ASSERT_TRUE(FramesUntil({"garden"})) << ::testing::PrintToString(Stack());
+    EXPECT_FALSE(Paints(Colour(0x2A2440), 320, 180));
 
     // To the menu and back: the garden is built anew with the same list, all crossed off and
-    // every found thing hidden again; the unlisted one is still there.
+    // every found thing hidden again; the unlisted one is still there. A list found whole
+    // says so again each time it is built: "Found!" is back on top.
     Click(748, 24);
     ASSERT_TRUE(FramesUntil({"menu"})) << ::testing::PrintToString(Stack());
     Click(210, 500); // Back
-    ASSERT_TRUE(FramesUntil({"garden"}, 600) || FramesUntil({"garden", "found"}, 60))
-        << ::testing::PrintToString(Stack());
-    Frames(2);
+    ASSERT_TRUE(FramesUntil({"garden", "found"})) << ::testing::PrintToString(Stack());
     EXPECT_EQ(listed, Listed());
     for (char const* sprite : order)
     {
@@ -282,11 +288,15 @@ TEST_F(GardenItems, TheListedThingsAreFoundCrossedOffAndGoneUntilFoundShows)
         EXPECT_FALSE(GardenSprite(sprite)->IsVisible()) << sprite;
     }
     EXPECT_TRUE(GardenSprite(unlisted[0].sprite)->IsVisible());
-    if (Stack() == std::vector<std::string>{"garden", "found"})
+    // The found things glitter again where they were.
+    for (char const* sprite : order)
     {
-        Click(400, 210);
-        ASSERT_TRUE(FramesUntil({"garden"}));
+        auto const* const glitter = ParticleSys::FindInstance("found_" + std::string(sprite));
+        ASSERT_NE(nullptr, glitter) << sprite;
+        EXPECT_EQ(GardenSprite(sprite), glitter->GetHost()) << sprite;
     }
+    Click(400, 210);
+    ASSERT_TRUE(FramesUntil({"garden"})) << ::testing::PrintToString(Stack());
     expectLines(left, "after coming back");
 }
 
