@@ -9,10 +9,13 @@
 #include "game/profileSections/ItemList.h"
 #include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
+#include "support/RunInChild.h"
+#include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +40,15 @@ Thing const kThings[] = {
     {"frog", "item_frog", 584, 564},        {"feather", "item_feather", 300, 400},
     {"mushroom_1", "item_mushroom", 536, 464}, {"mushroom_2", "item_mushroom", 628, 516},
 };
+
+// The line's text of a thing's sprite.
+std::string ThingKey(std::string const& sprite)
+{
+    for (Thing const& t : kThings)
+        if (sprite == t.sprite)
+            return t.key;
+    return std::string();
+}
 
 // The four lines' boxes (layer units; right and bottom exclusive).
 constexpr int kLineLeft = 8, kLineRight = 236, kLineTop = 508, kLineHeight = 22;
@@ -376,3 +388,117 @@ TEST_F(GardenItems, AFoundThingGlittersAndTheBushShedsPollenWhenShaken)
 }
 
 } // namespace
+
+namespace
+{
+
+// One run of the demo inside a child, on the test's user folder; what fails is printed and
+// makes the exit code 1, since nothing inside a child reaches the test framework.
+class GardenRun : public GardenItems
+{
+public:
+    GardenRun() { SetUp(); }
+    ~GardenRun() override
+    {
+        if (m_view.Window())
+            TearDown(); // the shell's exit path saves the profiles
+    }
+    void TestBody() override {}
+    using GardenItems::Click;
+    using GardenItems::Frames;
+    using GardenItems::FramesUntil;
+    using GardenItems::Listed;
+
+    void Check(bool ok, std::string const& what)
+    {
+        if (!ok)
+        {
+            std::fprintf(stderr, "run failed: %s\n", what.c_str());
+            m_code = 1;
+        }
+    }
+    static bool IsFound(char const* sprite) { return Found(sprite); }
+    static bool IsShown(char const* sprite)
+    {
+        Sprite const* const s = GardenSprite(sprite);
+        return s && s->IsVisible();
+    }
+    int Code() const { return m_code; }
+
+private:
+    int m_code = 0;
+};
+
+std::string ProfilesPath()
+{
+    return Utilities::GetUserPath("profiles.qrs");
+}
+
+} // namespace
+
+TEST(GardenItemsSaved, TheListAndWhatWasFoundComeBackForThePlayerInTheNextRun)
+{
+    Utilities::SetResourceFolder(QUORL_GAME_DIR "/Resources");
+    Utilities::DestroyFile(ProfilesPath());
+    // One player, as the player chooser leaves the file.
+    ASSERT_TRUE(TempFolders::WriteFile(
+        ProfilesPath(), "<profiles active=\"0\"><profile name=\"Player\" slot=\"0\"/></profiles>",
+        true));
+
+    // The first run: the owl found, then the window closed.
+    ASSERT_EQ(0, ExitCodeOf(RunInChild(
+                     []
+                     {
+                         GardenRun run;
+                         run.Check(run.FramesUntil({"garden"}), "the garden first");
+                         run.Check(GardenRun::Listed().size() == 4, "four lines");
+                         run.Click(100, 272);
+                         run.Check(GardenRun::IsFound("owl"), "the owl found");
+                         return run.Code();
+                     })));
+
+    // The player's file holds the garden's block: the listed items in list order, the owl's
+    // found flag set and the others' clear.
+    std::string const text = TempFolders::Encipher(TempFolders::ReadFile(ProfilesPath()));
+    size_t const block = text.find("<block name=\"garden\">");
+    ASSERT_NE(std::string::npos, block) << text;
+    std::string const items = text.substr(block, text.find("</block>", block) - block);
+    std::vector<std::string> saved;
+    for (size_t at = items.find("<item "); at != std::string::npos; at = items.find("<item ", at + 1))
+    {
+        std::string const item = items.substr(at, items.find("/>", at) - at);
+        size_t const name = item.find("name=\"") + 6;
+        saved.push_back(item.substr(name, item.find('"', name) - name));
+        EXPECT_NE(std::string::npos,
+                  item.find(saved.back() == "owl" ? "found=\"1\"" : "found=\"0\""))
+            << item;
+    }
+    ASSERT_LE(4u, saved.size()) << items;
+    EXPECT_EQ(1, std::count(saved.begin(), saved.end(), "owl")) << items;
+
+    // The next run comes back to the garden with the same lines in the same order, the owl
+    // found and hidden, the rest still to find.
+    std::vector<std::string> lines;
+    for (std::string const& sprite : saved)
+    {
+        std::string const key = ThingKey(sprite);
+        if (std::find(lines.begin(), lines.end(), key) == lines.end())
+            lines.push_back(key);
+    }
+    ASSERT_EQ(4u, lines.size()) << items;
+    ASSERT_EQ(0, ExitCodeOf(RunInChild(
+                     [&]
+                     {
+                         GardenRun run;
+                         run.Check(run.FramesUntil({"garden"}), "the garden restored");
+                         run.Check(GardenRun::Listed() == lines, "the same lines in the same order");
+                         run.Check(GardenRun::IsFound("owl") && !GardenRun::IsShown("owl"),
+                                   "the owl found and hidden");
+                         for (std::string const& sprite : saved)
+                             if (sprite != "owl")
+                                 run.Check(!GardenRun::IsFound(sprite.c_str()) &&
+                                               GardenRun::IsShown(sprite.c_str()),
+                                           sprite + " still to find");
+                         return run.Code();
+                     })));
+}
