@@ -342,6 +342,18 @@ TEST_F(GardenItems, AFoundThingGlittersAndTheBushShedsPollenWhenShaken)
     std::vector<int> const pollenBefore = snap(580, 290, 700, 404);
     auto const sparkles = [&] { return brighter(owlBefore, snap(28, 200, 172, 344)); };
     auto const pollenAbove = [&] { return brighter(pollenBefore, snap(580, 290, 700, 404)); };
+    // Bands just outside the two regions, where neither may stray.
+    std::vector<int> const aroundBefore = snap(540, 250, 578, 452);
+    std::vector<int> const besideBefore = snap(702, 250, 740, 452);
+    std::vector<int> const overBefore = snap(580, 250, 700, 288);
+    std::vector<int> const aroundOwlBefore = snap(28, 170, 172, 198);
+    auto const strays = [&]
+    {
+        return brighter(aroundBefore, snap(540, 250, 578, 452)) +
+               brighter(besideBefore, snap(702, 250, 740, 452)) +
+               brighter(overBefore, snap(580, 250, 700, 288)) +
+               brighter(aroundOwlBefore, snap(28, 170, 172, 198));
+    };
 
     Frames(30);
     EXPECT_EQ(0, sparkles());
@@ -371,13 +383,15 @@ TEST_F(GardenItems, AFoundThingGlittersAndTheBushShedsPollenWhenShaken)
     Quorl::MouseUp(At(640, 428), kMouseButtonPrimary);
     Frames(1);
     EXPECT_TRUE(puff->IsActive() || puff->GetNumLive() > 0);
-    int most = 0;
+    int most = 0, strayed = 0;
     for (int i = 0; i < 30; ++i)
     {
         Frames(1);
         most = std::max(most, pollenAbove());
+        strayed += strays();
     }
     EXPECT_LT(3, most);
+    EXPECT_EQ(0, strayed);
 
     // Three seconds on, the puff is over; the sparkle goes on.
     Frames(180);
