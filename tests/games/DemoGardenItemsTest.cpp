@@ -36,9 +36,12 @@ struct Thing
     int x, y;        // a point of it, its centre
 };
 Thing const kThings[] = {
-    {"owl", "item_owl", 100, 272},          {"snail", "item_snail", 730, 350},
-    {"frog", "item_frog", 584, 564},        {"feather", "item_feather", 300, 400},
-    {"mushroom_1", "item_mushroom", 536, 464}, {"mushroom_2", "item_mushroom", 628, 516},
+    {"owl", "item_owl", 100, 272},
+    {"snail", "item_snail", 730, 350},
+    {"frog", "item_frog", 584, 564},
+    {"feather", "item_feather", 300, 400},
+    {"mushroom_1", "item_mushroom", 536, 464},
+    {"mushroom_2", "item_mushroom", 628, 516},
 };
 
 // The line's text of a thing's sprite.
@@ -56,11 +59,11 @@ constexpr int kLineLeft = 8, kLineRight = 236, kLineTop = 508, kLineHeight = 22;
 // What a line shows, read back: its ink (pixels clearly brighter than the dark grass behind).
 struct LineLook
 {
-    int brightest = 0;    // the highest channel of any pixel
-    int inkLeft = -1;     // the first and last layer column with ink
+    int brightest = 0; // the highest channel of any pixel
+    int inkLeft = -1;  // the first and last layer column with ink
     int inkRight = -1;
-    int inkColumns = 0;   // columns with ink
-    bool struck = false;  // a row of grey across the whole ink
+    int inkColumns = 0;  // columns with ink
+    bool struck = false; // a row of grey across the whole ink
     bool operator==(LineLook const& o) const
     {
         return brightest == o.brightest && inkLeft == o.inkLeft && inkRight == o.inkRight &&
@@ -246,7 +249,8 @@ TEST_F(GardenItems, TheListedThingsAreFoundCrossedOffAndGoneUntilFoundShows)
         before[i] = Look(i);
     Click(unlisted[0].x, unlisted[0].y);
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(before[i] == Look(i)) << "line " << i << " after a click on " << unlisted[0].sprite;
+        EXPECT_TRUE(before[i] == Look(i))
+            << "line " << i << " after a click on " << unlisted[0].sprite;
     EXPECT_FALSE(Found(unlisted[0].sprite));
     EXPECT_TRUE(GardenSprite(unlisted[0].sprite)->IsVisible());
 
@@ -478,7 +482,8 @@ TEST(GardenItemsSaved, TheListAndWhatWasFoundComeBackForThePlayerInTheNextRun)
     ASSERT_NE(std::string::npos, block) << text;
     std::string const items = text.substr(block, text.find("</block>", block) - block);
     std::vector<std::string> saved;
-    for (size_t at = items.find("<item "); at != std::string::npos; at = items.find("<item ", at + 1))
+    for (size_t at = items.find("<item "); at != std::string::npos;
+         at = items.find("<item ", at + 1))
     {
         std::string const item = items.substr(at, items.find("/>", at) - at);
         size_t const name = item.find("name=\"") + 6;
@@ -505,7 +510,8 @@ TEST(GardenItemsSaved, TheListAndWhatWasFoundComeBackForThePlayerInTheNextRun)
                      {
                          GardenRun run;
                          run.Check(run.FramesUntil({"garden"}), "the garden restored");
-                         run.Check(GardenRun::Listed() == lines, "the same lines in the same order");
+                         run.Check(GardenRun::Listed() == lines,
+                                   "the same lines in the same order");
                          run.Check(GardenRun::IsFound("owl") && !GardenRun::IsShown("owl"),
                                    "the owl found and hidden");
                          for (std::string const& sprite : saved)
