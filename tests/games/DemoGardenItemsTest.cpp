@@ -4,8 +4,11 @@
 // once all are found, the same list again after a visit to the menu, and the bush that sheds
 // pollen when shaken. Pixels are read only in the regions the demo's map gives these.
 #include "DemoPlay.h"
+#include "core/Event.h"
+#include "core/EventRecords.h"
 #include "core/RandNum.h"
 #include "core/StringTable.h"
+#include "game/Profile.h"
 #include "game/profileSections/ItemList.h"
 #include "scene/ParticleSys.h"
 #include "scene/Sprite.h"
@@ -422,6 +425,7 @@ public:
             TearDown(); // the shell's exit path saves the profiles
     }
     void TestBody() override {}
+    using GardenItems::Blank;
     using GardenItems::Click;
     using GardenItems::Frames;
     using GardenItems::FramesUntil;
@@ -519,6 +523,30 @@ TEST(GardenItemsSaved, TheListAndWhatWasFoundComeBackForThePlayerInTheNextRun)
                                  run.Check(!GardenRun::IsFound(sprite.c_str()) &&
                                                GardenRun::IsShown(sprite.c_str()),
                                            sprite + " still to find");
+                         return run.Code();
+                     })));
+
+    // Within one run, the profiles ended and started again: a refresh while there are none
+    // shows no lines; the garden entered again comes back as it was.
+    ASSERT_EQ(0, ExitCodeOf(RunInChild(
+                     [&]
+                     {
+                         GardenRun run;
+                         run.Check(run.FramesUntil({"garden"}), "the garden restored");
+                         Profile::Shutdown();
+                         Event<EventUpdateItemListArgListType, SafeDispatcher>::Dispatch(
+                             EventUpdateItemListArgListType());
+                         run.Frames(1);
+                         for (int i = 0; i < 4; ++i)
+                             run.Check(run.Blank(i), "no line without the profiles");
+                         Profile::Init();
+                         run.Click(748, 24);
+                         run.Check(run.FramesUntil({"menu"}), "the menu");
+                         run.Click(210, 500);
+                         run.Check(run.FramesUntil({"garden"}), "the garden again");
+                         run.Check(GardenRun::Listed() == lines, "the same lines again");
+                         run.Check(GardenRun::IsFound("owl") && !GardenRun::IsShown("owl"),
+                                   "the owl still found and hidden");
                          return run.Code();
                      })));
 }
