@@ -1,8 +1,8 @@
 // The garden as a hidden-object screen, played from the built Resources through the shell's
 // entry points under a fake clock: the list of four lines in the bottom-left corner, the
 // things found with a click (crossed off, then gone, glittering where they were), "Found!"
-// once all are found, the same list again after a visit to the menu, and the bush that sheds
-// pollen when shaken. Pixels are read only in the regions the demo's map gives these.
+// once all are found, the same list again after a visit to the menu and in the player's next
+// run, and the bush that sheds pollen when shaken. Pixels are read only in the regions the demo's map gives these.
 #include "DemoPlay.h"
 #include "core/Event.h"
 #include "core/EventRecords.h"
