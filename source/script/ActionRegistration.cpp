@@ -83,7 +83,7 @@ Entry const kActionClasses[] = {
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
     {actions::HideCharacter::s_qrlToken, &actions::HideCharacter::MakeHideCharacter, &actions::HideCharacter::s_classID}, // 135
     {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
-    {"hint_item", nullptr, nullptr}, // 137
+    {actions::HintItem::s_qrlToken, &actions::HintItem::MakeHintItem, &actions::HintItem::s_classID}, // 137
     {actions::HookCheckSolveState::s_qrlToken, &actions::HookCheckSolveState::MakeHookCheckSolveState, &actions::HookCheckSolveState::s_classID}, // 138
     {actions::IfCursorMode::s_qrlToken, &actions::IfCursorMode::MakeIfCursorMode, &actions::IfCursorMode::s_classID}, // 139
     {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140

@@ -759,7 +759,7 @@ TEST(ActionRegistry, TagsWithoutAClassAndUnknownTagsMakeNoAction)
 {
     test::RegisterProbes();
     XmlNode const* const root =
-        test::ParseXml("<l><hint_item/><unknown/><goto label=\"x\"/></l>");
+        test::ParseXml("<l><select_level/><unknown/><goto label=\"x\"/></l>");
     XmlNode const* const unbuilt = root->begin();
     EXPECT_EQ(nullptr, Action::CreateAction(unbuilt));
     EXPECT_EQ(nullptr, Action::CreateAction(unbuilt->GetNextSibling()));
