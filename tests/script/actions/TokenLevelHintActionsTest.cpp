@@ -300,6 +300,7 @@ TEST(RuleActionTags, TheTagsHoldTheirFactoriesAtTheirIds)
         {"add_hint", 104, &actions::AddHint::s_classID},
         {"add_tokens", 108, &actions::AddTokens::s_classID},
         {"complete_level", 118, &actions::CompleteLevel::s_classID},
+        {"hint_item", 137, &actions::HintItem::s_classID},
         {"if_has_tokens", 148, &actions::IfHasTokens::s_classID},
         {"remove_tokens", 175, &actions::RemoveTokens::s_classID},
         {"set_hints", 206, &actions::SetHints::s_classID},
