@@ -131,7 +131,7 @@ Entry const kActionClasses[] = {
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
     {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
     {actions::SaveScreen::s_qrlToken, &actions::SaveScreen::MakeSaveScreen, &actions::SaveScreen::s_classID}, // 184
-    {"select_level", nullptr, nullptr}, // 185
+    {actions::SelectLevel::s_qrlToken, &actions::SelectLevel::MakeSelectLevel, &actions::SelectLevel::s_classID}, // 185
     {actions::SelectProfile::s_qrlToken, &actions::SelectProfile::MakeSelectProfile, &actions::SelectProfile::s_classID}, // 186
     {actions::SetActionSet::s_qrlToken, &actions::SetActionSet::MakeSetActionSet, &actions::SetActionSet::s_classID}, // 187
     {actions::SetAlpha::s_qrlToken, &actions::SetAlpha::MakeSetAlpha, &actions::SetAlpha::s_classID}, // 188

@@ -303,6 +303,7 @@ TEST(RuleActionTags, TheTagsHoldTheirFactoriesAtTheirIds)
         {"hint_item", 137, &actions::HintItem::s_classID},
         {"if_has_tokens", 148, &actions::IfHasTokens::s_classID},
         {"remove_tokens", 175, &actions::RemoveTokens::s_classID},
+        {"select_level", 185, &actions::SelectLevel::s_classID},
         {"set_hints", 206, &actions::SetHints::s_classID},
         {"set_number_tokens", 217, &actions::SetNumberTokens::s_classID},
         {"set_update_hint_actions", 230, &actions::SetUpdateHintActions::s_classID},
