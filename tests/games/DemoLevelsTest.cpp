@@ -71,6 +71,8 @@ TEST_F(DemoLevels, TheMoonWalkIsChosenPlayedWithAHintAndPassed)
     EXPECT_FALSE(StringOf("reward_1")->IsVisible());
     ASSERT_NE(nullptr, Tokens::GetActive());
     EXPECT_EQ(2u, Tokens::GetActive()->m_amount) << "the welcome gift";
+    // Only the global profile exists (the demo has no player chooser yet): no number shown.
+    EXPECT_EQ("Tokens: ", Shown("tokens"));
 
     // Choosing the moon walk: its clock runs, then the night walk shows.
     Click(225, 110, 0);
@@ -85,6 +87,12 @@ TEST_F(DemoLevels, TheMoonWalkIsChosenPlayedWithAHintAndPassed)
     Click(620, 560);
     EXPECT_EQ(1u, Tokens::GetActive()->m_amount);
     EXPECT_EQ(1u, FoundCount());
+    Layer* const walk = Layer::GetTopLayer();
+    bool const flowerFound = ItemList::GetActive()->FoundItem(walk->GetSprite("flower"));
+    EXPECT_NE(flowerFound, ItemList::GetActive()->FoundItem(walk->GetSprite("key")));
+    // The found item no longer reacts: its click set is gone.
+    EXPECT_FALSE(walk->GetSprite(flowerFound ? "flower" : "key")->GetActionSet());
+    EXPECT_TRUE(walk->GetSprite(flowerFound ? "key" : "flower")->GetActionSet());
 
     // Five seconds of the level's clock.
     unsigned const elapsed = Quorl::s_gameClock->GetTime();
