@@ -237,6 +237,56 @@ TEST_F(LevelDisplayTest, FillingALevelAndAPlaceholder)
         EXPECT_TRUE(screen->GetSprite(name)->IsEnabled()) << name;
 }
 
+// A string that counts the mouse-state updates it is asked for.
+class CountingString : public sprites::String
+{
+public:
+    CountingString(Layer* layer, XmlNode const* node) : String(layer, "", node, nullptr) {}
+    void UpdateMouseState() override
+    {
+        ++updates;
+        String::UpdateMouseState();
+    }
+    int updates = 0;
+};
+
+TEST_F(LevelDisplayTest, TheMouseStateIsUpdatedOnlyWhenTheEnabledFlagChanges)
+{
+    LoadLevels("<level_data><level name=\"a\"/><soon name=\"p\"/></level_data>");
+    struct Row
+    {
+        char const* what;
+        int offset;
+        bool enabledBefore;
+        bool enabledAfter;
+        int updates;
+    };
+    Row const rows[] = {
+        {"a level on an enabled sprite", 0, true, true, 0},
+        {"a level on a disabled sprite", 0, false, true, 1},
+        {"a placeholder on an enabled sprite", 9, true, false, 1},
+        {"a placeholder on a disabled sprite", 9, false, false, 0},
+    };
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        auto* const layer = new test::TestLayer("room");
+        Layer::AddLayer(layer); // the stack owns it
+        XmlDocument const node(ParseXml("<string key=\"x\"/>"));
+        auto* const title = new CountingString(layer, node.Get());
+        title->SetName("n0");
+        title->SetEnabled(row.enabledBefore);
+        layer->AddSprite(title);
+        XmlDocument const element(ParseXml("<level_display><slot offset=\"" +
+                                           std::to_string(row.offset) +
+                                           "\" name=\"n0\"/></level_display>"));
+        new LevelDisplay(layer, element.Get());
+        EXPECT_EQ(row.enabledAfter, title->IsEnabled());
+        EXPECT_EQ(row.updates, title->updates);
+        Layer::RemoveAllLayers();
+    }
+}
+
 class LevelSelection : public LevelDisplayTest
 {
 protected:
