@@ -1,6 +1,7 @@
 // hint_item against the real hints and item-list sections and a real layer stack: which of
 // its four lists runs, on which layer and sprite, the generator's pick, and a display list
 // that destroys the screen while the hint is used.
+#include "core/Clock.h"
 #include "core/RandNum.h"
 #include "game/Profile.h"
 #include "game/ProfileTestSupport.h"
@@ -84,6 +85,7 @@ protected:
         Callbacks().clear();
         Profile::Shutdown();
         Layer::RemoveAllLayers();
+        Clock::Shutdown();
         ProfileTest::TearDown();
     }
 
