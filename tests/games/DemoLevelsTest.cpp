@@ -13,9 +13,12 @@
 #include "game/profileSections/Tokens.h"
 #include "scene/Layer.h"
 #include "scene/sprites/String.h"
+#include "support/TempFolders.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,9 +31,37 @@ using quorl::profileSections::Tokens;
 namespace
 {
 
+std::string ProfilesPath()
+{
+    return Utilities::GetUserPath("profiles.qrs");
+}
+
+// The first child of that element name (and, when given, that `name` attribute), or null.
+XmlNode const* Child(XmlNode const* parent, char const* element, char const* name = nullptr)
+{
+    for (XmlNode const* child = parent ? parent->begin() : nullptr; child;
+         child = child->GetNextSibling())
+    {
+        if (std::strcmp(child->GetName(), element) != 0)
+            continue;
+        std::string value;
+        if (!name || (child->GetAttribute("name", value) && value == name))
+            return child;
+    }
+    return nullptr;
+}
+
 class DemoLevels : public DemoPlay
 {
 protected:
+    // One player, as the player chooser leaves the file, so that token counts are shown.
+    void SetUp() override
+    {
+        ASSERT_TRUE(TempFolders::WriteFile(
+            ProfilesPath(),
+            "<profiles active=\"0\"><profile name=\"Player\" slot=\"0\"/></profiles>", true));
+        DemoPlay::SetUp();
+    }
     static sprites::String* StringOf(std::string const& name)
     {
         return static_cast<sprites::String*>(Layer::GetTopLayer()->GetSprite(name));
@@ -71,8 +102,7 @@ TEST_F(DemoLevels, TheMoonWalkIsChosenPlayedWithAHintAndPassed)
     EXPECT_FALSE(StringOf("reward_1")->IsVisible());
     ASSERT_NE(nullptr, Tokens::GetActive());
     EXPECT_EQ(2u, Tokens::GetActive()->m_amount) << "the welcome gift";
-    // Only the global profile exists (the demo has no player chooser yet): no number shown.
-    EXPECT_EQ("Tokens: ", Shown("tokens"));
+    EXPECT_EQ("Tokens: 2", Shown("tokens"));
 
     // Choosing the moon walk: its clock runs, then the night walk shows.
     Click(225, 110, 0);
@@ -111,6 +141,29 @@ TEST_F(DemoLevels, TheMoonWalkIsChosenPlayedWithAHintAndPassed)
     EXPECT_TRUE(score->passed);
     EXPECT_GE(score->time, 5000u);
     EXPECT_EQ(4u, Tokens::GetActive()->m_amount);
+
+    // The pass list saved the profile: its levels section holds the result, its tokens 4.
+    XmlDocument const saved(
+        ParseXml(TempFolders::Encipher(TempFolders::ReadFile(ProfilesPath()))));
+    ASSERT_TRUE(saved);
+    XmlNode const* const player = Child(saved.Get(), "profile");
+    XmlNode const* const result = Child(Child(player, "section", "levels"), "score");
+    ASSERT_NE(nullptr, result);
+    unsigned index = 9, time = 0, points = 9;
+    bool passed = false;
+    EXPECT_TRUE(result->GetAttribute("index", index, 9u));
+    EXPECT_TRUE(result->GetBoolAttribute("passed", passed, false));
+    EXPECT_TRUE(result->GetTimeAttribute("time", time, 0u));
+    EXPECT_TRUE(result->GetAttribute("score", points, 9u));
+    EXPECT_EQ(0u, index);
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(score->time, time);
+    EXPECT_EQ(0u, points);
+    unsigned amount = 0;
+    XmlNode const* const tokens = Child(player, "section", "tokens");
+    ASSERT_NE(nullptr, tokens);
+    EXPECT_TRUE(tokens->GetAttribute("amount", amount, 0u));
+    EXPECT_EQ(4u, amount);
 
     // The map afterwards offers the lantern level: the moon walk passed and 4 >= 3 tokens.
     EXPECT_EQ("lvl_lantern", StringOf("title_0")->GetKey());
