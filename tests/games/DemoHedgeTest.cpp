@@ -31,8 +31,8 @@ constexpr unsigned kGrab = 0xF0C8A0;    // the open hand
 constexpr unsigned kGlove = 0x3A7AD8;   // the hand that holds the apple
 constexpr unsigned kApple = 0xC8282A;
 
-constexpr QuorlPoint<int> kBurrow{150, 400};
-constexpr QuorlPoint<int> kApplePlace{560, 220};
+QuorlPoint<int> const kBurrow(150, 400);
+QuorlPoint<int> const kApplePlace(560, 220);
 
 char const* const kAnimations[] = {"idle", "start", "move_e", "move_w", "move", "stop",
                                    "show", "hide", "sniff_e", "sniff_w", "sniff"};
@@ -146,7 +146,7 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     std::vector<std::string> trace{Pages()};
     RandNum::GetDefault()->SetState(2718);
     Quorl::MouseMove(At(far.x, far.y));
-    for (int i = 0; i < 600 && !(pip->GetNumQueued() == 0 && Pages() == "idle"); ++i)
+    for (int i = 0; i < 600 && (i == 0 || pip->GetNumQueued() > 0 || Pages() != "idle"); ++i)
     {
         Frames(1);
         if (Pages() != trace.back())
@@ -168,8 +168,10 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     EXPECT_EQ("pointer", Cursor::GetInstance()->GetPermanentModeName());
 
     // Over the apple the cursor turns to the open hand, and the apple carries its own hand.
-    QuorlPoint<int> const onApple(575, 230);
-    QuorlPoint<int> const appleHand(kApplePlace.x, kApplePlace.y + 20);
+    // (The hand is drawn centred on the apple, or on the pointer; the points read lie in
+    // one of them only.)
+    QuorlPoint<int> const onApple(580, 236);
+    QuorlPoint<int> const appleHand(548, 240);
     MoveTo(onApple.x, onApple.y);
     EXPECT_TRUE(Paints(Colour(kGrab), onApple.x, onApple.y + 8));
     EXPECT_NE(0u, Cursor::GetInstance()->GetGlow());
