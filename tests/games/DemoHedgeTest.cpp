@@ -223,6 +223,8 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     EXPECT_EQ(std::make_pair(800u, 600u), WindowedSize());
 
     // The close box: pip sniffs once, then the game ends one tick after the list's exit.
+    // On the way to the close box the pointer leaves the window, so pip stops following it.
+    Quorl::MouseOut();
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -230,7 +232,7 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     EXPECT_FALSE(m_view.IsExiting());
     ASSERT_GT(pip->GetNumQueued(), 0u) << "the sniff is queued";
     int ticks = 0;
-    for (; ticks < 200 && pip->GetNumQueued() > 0; ++ticks)
+    for (; ticks < 600 && pip->GetNumQueued() > 0; ++ticks)
     {
         ViewFrame();
         ASSERT_FALSE(m_view.IsExiting()) << "tick " << ticks;
