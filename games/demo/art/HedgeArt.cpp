@@ -17,17 +17,19 @@ constexpr uint32_t kSpineTips = 0xFF5E3E22;
 constexpr uint32_t kFace = 0xFFE0C090;
 constexpr uint32_t kDark = 0xFF1A1210;
 
-// The hedge at night, 800 × 600 in a 1024 × 1024 texture: a strip of sky, the hedge along
-// the top, and a flat lawn below y 100 (so it reads back as painted).
+// The hedge at night, 800 × 600 in a 1024 × 1024 texture: a strip of sky with the moon, the
+// hedge along the top, and a flat lawn below y 100 (so it reads back as painted).
 void DrawHedgeBackground(Canvas& c)
 {
     c.Clear(0xFF000000);
-    c.FillRect(0, 0, 800, 40, 0xFF141C3C);
-    c.FillRect(0, 30, 800, 100, 0xFF1E3A22);
+    c.FillRect(0, 0, 800, 50, 0xFF141C3C);
+    c.Glow(720, 18, 24, 0x66D8E4FF); // the moon, right of the inventory bar's band
+    c.FillCircle(720, 18, 11, 0xFFF2F0DC);
+    c.FillRect(0, 46, 800, 100, 0xFF1E3A22);
     for (int x = 0; x < 800; x += 40) // the hedge's rounded top
-        c.FillCircle(float(x + 20), 32, 22, 0xFF1E3A22);
+        c.FillCircle(float(x + 20), 50, 18, 0xFF1E3A22);
     for (int x = 10; x < 800; x += 60) // darker leaves
-        c.FillEllipse(float(x), 66, 16, 9, 0xFF16301A);
+        c.FillEllipse(float(x), 74, 16, 9, 0xFF16301A);
     c.FillRect(0, 100, 800, 600, 0xFF2F5A2A);
 }
 
