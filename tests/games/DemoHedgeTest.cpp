@@ -159,7 +159,6 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     EXPECT_GE(d, 30.0f - 4.0f);
     EXPECT_LE(d, 60.0f + 4.0f);
     QuorlPoint<int> const stands(int(Location().x), int(Location().y) + 6);
-    ReadBack();
     EXPECT_TRUE(PipNear(stands, 16));
     EXPECT_FALSE(PipNear(QuorlPoint<int>(kBurrow.x, kBurrow.y + 6), 16));
     // The game cursor's arrow is drawn at the pointer, and the system pointer is hidden.
@@ -232,11 +231,14 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     EXPECT_FALSE(m_view.IsExiting());
     ASSERT_GT(pip->GetNumQueued(), 0u) << "the sniff is queued";
     int ticks = 0;
+    bool sniffed = false;
     for (; ticks < 600 && pip->GetNumQueued() > 0; ++ticks)
     {
         ViewFrame();
         ASSERT_FALSE(m_view.IsExiting()) << "tick " << ticks;
+        sniffed = sniffed || Pages().compare(0, 5, "sniff") == 0;
     }
+    EXPECT_TRUE(sniffed);
     EXPECT_GE(ticks, 6); // the sniff's pages played
     ViewFrame();
     EXPECT_TRUE(m_view.IsExiting());
