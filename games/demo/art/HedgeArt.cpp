@@ -4,6 +4,7 @@
 #include "DemoArt.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace demoart;
@@ -240,10 +241,25 @@ std::vector<Image> HedgeImages()
     };
 }
 
-// The menu's Quit button.
+// The menu's Quit button, 120 × 48 in a 128 × 64 texture, in its four states: an open door
+// with an arrow leading out through it.
 std::vector<Image> QuitButton()
 {
-    return ButtonImages({ButtonArt{"menu", "quit", 120, 48, 128, 64, ' '}});
+    static char const* const kStateNames[4] = {"up", "over", "down", "disable"};
+    std::vector<Image> images;
+    for (int state = 0; state < 4; ++state)
+    {
+        uint32_t const fill = kButtonStates[state];
+        images.push_back(Image{"menu", std::string("quit_") + kStateNames[state], 128, 64, "dxt5",
+                               [fill](Canvas& c) {
+                                   DrawButton(c, 120, 48, fill, ' ');
+                                   c.FillRect(64, 10, 84, 38, 0xFFFFFFFF); // the doorway
+                                   c.FillPolygon({64, 10, 74, 14, 74, 42, 64, 38}, fill);
+                                   c.Line(36, 24, 58, 24, 4, 0xFFFFFFFF); // the arrow
+                                   c.FillPolygon({56, 16, 66, 24, 56, 32}, 0xFFFFFFFF);
+                               }});
+    }
+    return images;
 }
 
 Shelf const hedge(HedgeImages);
