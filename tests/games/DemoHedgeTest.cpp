@@ -244,8 +244,15 @@ TEST_F(DemoHedge, PipFollowsThePointerTheCursorTakesTheAppleAndTheKeysSwitchTheW
     EXPECT_TRUE(m_view.IsExiting());
 }
 
-TEST_F(DemoHedge, EscapeInAWindowEndsTheGameInTheNextTick)
+TEST_F(DemoHedge, EscapeLeavesFullScreenAndInAWindowEndsTheGameInTheNextTick)
 {
+    Text("f");
+    ASSERT_TRUE(Quorl::GetFullScreen());
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Quorl::GetFullScreen());
+    ViewFrame();
+    EXPECT_FALSE(m_view.IsExiting());
+
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(m_view.IsExiting());
     ViewFrame();
