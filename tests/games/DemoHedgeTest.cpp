@@ -3,7 +3,7 @@
 // out of its burrow and follows the pointer over the lawn, the game cursor replaces the
 // system pointer, the apple turns it into a hand and is picked up with a hand of its own,
 // and the keys and the close box switch the window and end the game. Only the hedge outside
-// its top band is read back.
+// its top band is read back. The menu's Quit button ends the game as well.
 #include "DemoPlay.h"
 #include "core/RandNum.h"
 #include "scene/Character.h"
