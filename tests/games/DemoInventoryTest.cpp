@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -166,8 +167,8 @@ constexpr double kDawnDrone = 82.375; // 82.41 Hz with whole cycles over the loo
 // The options' music buttons (a point of each clear of its caption) and sliders.
 constexpr Point kNight{150, 160};
 constexpr Point kDawn{550, 160};
-constexpr int kTrackLeft = 200;
-constexpr int kTrackRight = 600;
+constexpr int kTrackLeft = 200; // the tracks' box, right edge not included
+constexpr int kTrackRight = 599;
 constexpr int kMusicY = 320;
 constexpr int kSoundY = 430;
 
@@ -265,6 +266,7 @@ TEST_F(DemoOptions, MusicButtonsPlayTheirLoopsAndTheSlidersSetVolumesKeptForTheN
     Sprite& soundTick = Find("sound_tick");
     // The music at full volume puts its tick at the right end.
     EXPECT_EQ(float(kTrackRight), musicTick.GetCenter().x);
+    unsigned const streamBefore = Audio::s_streamVolume;
 
     // A music button plays its loop and shows its down image; another switches both.
     ClickWithSound(kNight.x + 50, kNight.y + 10, 1);
@@ -283,24 +285,25 @@ TEST_F(DemoOptions, MusicButtonsPlayTheirLoopsAndTheSlidersSetVolumesKeptForTheN
     Frames(1);
     Quorl::MouseDown(At(kTrackRight, kMusicY), kMouseButtonPrimary);
     Frames(1);
-    for (int x = kTrackRight - 20; x >= 300; x -= 20)
+    for (int x = kTrackRight; x > 300;)
     {
+        x = std::max(300, x - 20);
         Quorl::MouseMove(At(x, kMusicY));
         Frames(1);
     }
     Quorl::MouseUp(At(300, kMusicY), kMouseButtonPrimary);
     Frames(2);
     float const musicX = musicTick.GetCenter().x;
-    EXPECT_NEAR(300.0f, musicX, 1.0f);
+    EXPECT_NEAR(300.0f, musicX, 2.0f); // the pointer's moves rounded to window pixels
     EXPECT_EQ(VolumeAt(musicX), unsigned(Audio::s_loopedStreamVolume));
-    EXPECT_EQ(255u, unsigned(Audio::s_streamVolume));
+    EXPECT_EQ(streamBefore, unsigned(Audio::s_streamVolume));
     EXPECT_TRUE(TickAt(300, kMusicY, kTrackRight - 4));
 
     // The sound track pressed at three quarters: its tick jumps there, streams and waves
     // follow.
     Click(500, kSoundY, 4);
     float const soundX = soundTick.GetCenter().x;
-    EXPECT_NEAR(500.0f, soundX, 1.0f);
+    EXPECT_NEAR(500.0f, soundX, 2.0f);
     EXPECT_EQ(VolumeAt(soundX), unsigned(Audio::s_streamVolume));
     EXPECT_EQ(VolumeAt(soundX), unsigned(Audio::s_waveVolume));
     EXPECT_EQ(VolumeAt(musicX), unsigned(Audio::s_loopedStreamVolume));
@@ -314,7 +317,7 @@ TEST_F(DemoOptions, MusicButtonsPlayTheirLoopsAndTheSlidersSetVolumesKeptForTheN
     EXPECT_NE(std::string::npos, config.find("\"" + std::to_string(looped) + "\""));
     EXPECT_NE(std::string::npos, config.find("\"" + std::to_string(stream) + "\""));
 
-    // The next start reads them: the ticks are where they were left.
+    // The next start reads them: the ticks are where they were left, to the volumes' steps.
     DemoPlayWithSound::TearDown();
     Audio::SetLoopedStreamVolume(255);
     Audio::SetStreamVolume(255);
@@ -325,8 +328,8 @@ TEST_F(DemoOptions, MusicButtonsPlayTheirLoopsAndTheSlidersSetVolumesKeptForTheN
     EXPECT_EQ(stream, unsigned(Audio::s_streamVolume));
     EXPECT_EQ(stream, unsigned(Audio::s_waveVolume));
     ToTheOptions();
-    EXPECT_NEAR(musicX, Find("music_tick").GetCenter().x, 1.0f);
-    EXPECT_NEAR(soundX, Find("sound_tick").GetCenter().x, 1.0f);
+    EXPECT_NEAR(musicX, Find("music_tick").GetCenter().x, 2.0f);
+    EXPECT_NEAR(soundX, Find("sound_tick").GetCenter().x, 2.0f);
     EXPECT_TRUE(TickAt(int(musicX + 0.5f), kMusicY, kTrackRight - 4));
     EXPECT_TRUE(TickAt(int(soundX + 0.5f), kSoundY, kTrackRight - 4));
 }
