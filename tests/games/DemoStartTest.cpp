@@ -33,8 +33,10 @@ TEST(DemoGame, StartsWithItsSettingsAndTitle)
     EXPECT_TRUE(quorl::Wave::Get("chime.wav", false, 0)->IsLoaded());
     // The game data's start actions opened the first screen of the walk.
     EXPECT_TRUE(quorl::GameData::GetInstance()->WasRead());
-    ASSERT_EQ(1u, quorl::Layer::s_layers.size());
+    // The garden, with the inventory bar that it adds over itself.
+    ASSERT_EQ(2u, quorl::Layer::s_layers.size());
     EXPECT_EQ("garden", quorl::Layer::s_layers[0]->GetName());
+    EXPECT_EQ("inventory", quorl::Layer::s_layers[1]->GetName());
     EXPECT_NE(nullptr, dynamic_cast<quorl::Screen*>(quorl::Layer::s_layers[0]));
     view.TickTimer();
     view.Terminate();
