@@ -1,5 +1,6 @@
 // The level tables read from `level_data` (kinds, attributes, lists, inheritance, bad input),
 // the requirement rules against the active profile, and the score rules.
+#include "game/InventoryDisplay.h"
 #include "game/ProfileTestSupport.h"
 #include "game/Registration.h"
 #include "game/ResourceLayer.h"
@@ -7,6 +8,8 @@
 #include "game/profileSections/Inventory.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
+#include "script/ActionList.h"
+#include "script/ActionSet.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +181,10 @@ TEST_F(LevelRules, RequirementsAgainstTheActiveProfile)
                 Levels::GetActive());
     Flags::GetActive()->m_flags.insert("up");
     Inventory::GetActive()->AddItem("key");
+    InventoryDisplay::DisplayData record;
+    record.name = "key";
+    record.group = "tools";
+    InventoryDisplay::s_displayData.push_back(record);
     Tokens::GetActive()->m_amount = 3;
     Levels::GetActive()->UpdateScore({1, true, 100, 0});
     Levels::GetActive()->UpdateScore({0, false, 100, 0});
@@ -191,6 +198,8 @@ TEST_F(LevelRules, RequirementsAgainstTheActiveProfile)
     Case const cases[] = {
         {Requirement::kInventoryItem, "key", 0, true},
         {Requirement::kInventoryItem, "coin", 0, false},
+        {Requirement::kInventoryGroup, "tools", 0, true}, // the key's group
+        {Requirement::kInventoryGroup, "food", 0, false},
         {Requirement::kFlagSet, "up", 0, true},
         {Requirement::kFlagSet, "down", 0, false},
         {Requirement::kFlagCleared, "up", 0, false},
@@ -210,6 +219,7 @@ TEST_F(LevelRules, RequirementsAgainstTheActiveProfile)
         r.amount = c.amount;
         EXPECT_EQ(c.met, Levels::IsMet(r));
     }
+    InventoryDisplay::Shutdown();
 }
 
 TEST(LevelScores, UpdateScoreTable)
