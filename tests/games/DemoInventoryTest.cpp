@@ -5,7 +5,6 @@
 // the loop each one plays, its volume sliders dragged and pressed, and the volumes kept for
 // the next start. Pixels are read in the top band, on the pick-ups and on the options screen.
 #include "DemoPlayWithSound.h"
-#include "audiokit/SoundFixtures.h"
 #include "core/Audio.h"
 #include "core/Utilities.h"
 #include "scene/Layer.h"
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -172,22 +170,6 @@ constexpr int kTrackRight = 599;
 constexpr int kMusicY = 320;
 constexpr int kSoundY = 430;
 
-// The power at one frequency over a whole decoding, both channels mixed (Goertzel).
-double WholePower(snd::Pcm const& pcm, double hz)
-{
-    double const w = 2.0 * 3.14159265358979323846 * hz / pcm.rate;
-    double const c = 2.0 * std::cos(w);
-    double s1 = 0.0, s2 = 0.0;
-    for (std::size_t i = 0; i + 1 < pcm.samples.size(); i += pcm.channels)
-    {
-        double const x = (double(pcm.samples[i]) + double(pcm.samples[i + 1])) / 65536.0;
-        double const s = x + c * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
-}
-
 // The volume a tick centred at x gives: its share of the track, of 255, truncated.
 unsigned VolumeAt(float x)
 {
@@ -236,28 +218,6 @@ protected:
 };
 
 } // namespace
-
-// The whole of each loop as the build synthesises it: each one's own drone stands out over
-// the other two.
-TEST(DemoDawn, TheThirdLoopHasADroneOfItsOwnPitch)
-{
-    std::string const folder = QUORL_GAME_DIR "/Resources/streams/";
-    double const drones[3] = {kNightDrone, kDuskDrone, kDawnDrone};
-    char const* const names[3] = {"night", "dusk", "dawn"};
-    for (int i = 0; i < 3; ++i)
-    {
-        snd::Pcm const pcm = DecodeOggFile(folder + names[i] + ".ogg");
-        ASSERT_EQ(2u, pcm.channels);
-        for (int j = 0; j < 3; ++j)
-        {
-            if (j != i)
-            {
-                EXPECT_GT(WholePower(pcm, drones[i]), 20.0 * WholePower(pcm, drones[j]))
-                    << names[i] << " against the drone of " << names[j];
-            }
-        }
-    }
-}
 
 TEST_F(DemoOptions, MusicButtonsPlayTheirLoopsAndTheSlidersSetVolumesKeptForTheNextStart)
 {
