@@ -117,15 +117,14 @@ bool Levels::IsMet(RequirementData const& requirement)
     }
     case RequirementData::kInventoryGroup:
     {
-        // Some entry's type has that group in the inventory display records.
         Inventory* const inventory = Inventory::GetActive();
         if (!inventory)
             return false;
         for (unsigned i = 0; i < inventory->GetNumEntries(); ++i)
         {
             unsigned count = 0;
-            Inventory::ItemData const* const entry = inventory->GetItemType(i, count);
-            if (entry && InventoryDisplay::GetItemGroup(entry->type) == requirement.name)
+            Inventory::ItemData const* const item = inventory->GetItemType(i, count);
+            if (item && InventoryDisplay::GetItemGroup(item->type) == requirement.name)
                 return true;
         }
         return false;
