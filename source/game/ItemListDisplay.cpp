@@ -5,6 +5,7 @@
 #include "core/XmlNode.h"
 #include "game/profileSections/ItemList.h"
 #include "scene/Layer.h"
+#include "scene/SpriteSet.h"
 #include "scene/sprites/String.h"
 #include "script/ActionList.h"
 #include "script/TargetActionList.h"
@@ -30,8 +31,18 @@ ItemListDisplay::ItemListDisplay(Layer* layer, XmlNode const* element)
     if (!noCurrent.empty())
         m_noCurrentActions = TargetActionList(noCurrent, false)
                                  .GetTarget(layer, static_cast<Sprite*>(nullptr), nullptr);
-    // With a `set`, the lines are the set's string members: that joins here with SpriteSet
-    // (Screen::GetSpriteSet). Until then such a display has no lines.
+    // With a `set`, the lines are the set's string members, in the set's order; the
+    // `string` children are then ignored.
+    if (!set.empty())
+    {
+        if (SpriteSet const* const lines = layer->GetSpriteSet(set))
+            for (LivePtr<Sprite> const& member : lines->GetSprites())
+            {
+                Sprite* const sprite = member.Get();
+                if (sprite && sprite->GetType() == sprites::String::s_classID)
+                    m_lines.emplace_back(static_cast<sprites::String*>(sprite));
+            }
+    }
     for (XmlNode const* child = element->begin(); child; child = child->GetNextSibling())
     {
         char const* const tag = child->GetName();

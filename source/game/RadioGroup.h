@@ -42,8 +42,6 @@ public:
     // on the old member (stopping there when the group died), whose selected flag then
     // clears, then the new member's flag is set and the activate list runs on it.
     bool Select(Layer* layer, Sprite* sprite);
-    // The `select` action's call through Sprite::GetRadioGroup joins here with the
-    // sprite-property actions.
 
     std::vector<LivePtr<Sprite>> const& GetMembers() const { return m_members; }
     Sprite* GetSelected() const { return m_selected.Get(); }

@@ -35,7 +35,6 @@ public:
     // The members in the order added; dead ones read as null.
     std::vector<LivePtr<Sprite>> const& GetSprites() const { return m_sprites; }
     void AddSprite(Sprite* sprite) { m_sprites.emplace_back(sprite); }
-    // The `set` of ItemListDisplay reads GetSprites once that class exists.
 
 private:
     std::vector<LivePtr<Sprite>> m_sprites;

@@ -10,6 +10,7 @@
 #include "game/ProfileTestSupport.h"
 #include "game/profileSections/ItemList.h"
 #include "scene/SceneTestSupport.h"
+#include "scene/SpriteSet.h"
 #include "scene/sprites/String.h"
 #include "script/ActionList.h"
 #include "script/ActionSet.h"
@@ -274,6 +275,64 @@ TEST_F(ItemListDisplayTest, TheNoCurrentActionsRunOncePerRefreshAndMayEndTheDisp
     destroy = true;
     UpdateEvent::Dispatch(EventUpdateItemListArgListType());
     EXPECT_EQ(3u, runs);
+}
+
+// A layer with one sprite set, "lines", that the test fills.
+class SetLayer : public TestLayer
+{
+public:
+    using TestLayer::TestLayer;
+    SpriteSet* GetSpriteSet(std::string const& name) override
+    {
+        return name == "lines" ? &lines : nullptr;
+    }
+    SpriteSet lines;
+};
+
+TEST_F(ItemListDisplayTest, WithASetTheLinesAreItsStringMembersInTheSetsOrder)
+{
+    auto* const shelf = new SetLayer("shelf");
+    Layer::AddLayer(shelf);
+    auto addString = [shelf](std::string const& name)
+    {
+        XmlNode const* node =
+            ParseXml("<string left=\"0\" right=\"100\" top=\"0\" bottom=\"20\"/>");
+        auto* line = new sprites::String(shelf, "", node, nullptr);
+        XmlNode::CloseFile(node);
+        line->SetName(name);
+        shelf->AddSprite(line);
+        return line;
+    };
+    sprites::String* const s0 = addString("s0");
+    sprites::String* const s1 = addString("s1");
+    auto* const plain = new TestSprite();
+    plain->SetName("plain");
+    shelf->AddSprite(plain);
+    shelf->lines.AddSprite(s1);
+    shelf->lines.AddSprite(plain); // not a string: no line
+    shelf->lines.AddSprite(s0);
+
+    auto make = [shelf](std::string const& xml)
+    {
+        XmlNode const* element = ParseXml(xml);
+        auto* display = new ItemListDisplay(shelf, element);
+        XmlNode::CloseFile(element);
+        return display;
+    };
+    // The set's lines; the `string` children are not read beside a set.
+    ItemListDisplay* const display =
+        make("<item_list_display set=\"lines\"><string name=\"s0\"/></item_list_display>");
+    EXPECT_EQ(2u, display->GetNumLines());
+    EXPECT_EQ(0u, make("<item_list_display set=\"nothing\"/>")->GetNumLines());
+
+    Build({{"a", ""}, {"b", ""}, {"c", ""}});
+    auto text = [](sprites::String const* line)
+    {
+        std::string suffix(line->GetLiteralSuffix().begin(), line->GetLiteralSuffix().end());
+        return line->GetKey() + suffix;
+    };
+    EXPECT_EQ(m_order[0], text(s1));
+    EXPECT_EQ(m_order[1], text(s0));
 }
 
 TEST_F(ItemListDisplayTest, TheDisplayEndsWithItsScreen)

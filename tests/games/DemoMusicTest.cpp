@@ -1,5 +1,5 @@
-// The demo's two pieces of music as the build synthesises them: the same chords over drones
-// of different pitch, so a listener (and a test) can tell the night from the dusk.
+// The demo's pieces of music as the build synthesises them: the same chords over drones of
+// different pitch, so a listener (and a test) can tell the night, the dusk and the dawn apart.
 #include "audiokit/SoundFixtures.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,33 @@ TEST(DemoMusic, NightAndDuskDronesDifferInPitch)
     double constexpr kDuskDrone = 146.875; // 147 Hz with whole cycles over the loop
     EXPECT_GT(Power(night, kNightDrone), 20.0 * Power(night, kDuskDrone));
     EXPECT_GT(Power(dusk, kDuskDrone), 20.0 * Power(dusk, kNightDrone));
+}
+
+// The options' third loop, dawn, has a drone of its own beside the other two.
+TEST(DemoMusic, TheDawnDroneDiffersInPitchFromBoth)
+{
+    std::string const folder = QUORL_GAME_DIR "/Resources/streams/";
+    struct Loop
+    {
+        char const* name;
+        double drone;
+    };
+    Loop const loops[] = {{"night", 110.0}, {"dusk", 146.875}, {"dawn", 82.375}};
+    quorl::snd::Pcm const dawn = quorl::test::DecodeOggFile(folder + "dawn.ogg");
+    ASSERT_EQ(2u, dawn.channels);
+    for (Loop const& loop : loops)
+    {
+        quorl::snd::Pcm const pcm = quorl::test::DecodeOggFile(folder + loop.name + ".ogg");
+        ASSERT_EQ(dawn.samples.size(), pcm.samples.size()) << "loops of one length";
+        for (Loop const& other : loops)
+        {
+            if (other.drone != loop.drone)
+            {
+                EXPECT_GT(Power(pcm, loop.drone), 20.0 * Power(pcm, other.drone))
+                    << loop.name << " against the drone of " << other.name;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -155,8 +155,10 @@ TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
     ASSERT_TRUE(Screen::SetScreen("garden"));
     EXPECT_EQ(openFiles, XmlNode::GetNumOpenFiles());
 
-    // The only layer: the garden as a screen loaded at once, its logic file's top level read.
-    ASSERT_EQ(1u, Layer::s_layers.size());
+    // The garden as a screen loaded at once, its logic file's top level read, under the
+    // inventory bar that its start actions add.
+    ASSERT_EQ(2u, Layer::s_layers.size());
+    EXPECT_EQ("inventory", Layer::s_layers[1]->GetName());
     auto const* const garden = dynamic_cast<Screen const*>(Layer::s_layers[0]);
     ASSERT_NE(nullptr, garden);
     EXPECT_EQ("garden", garden->GetName());

@@ -2,7 +2,8 @@
 //     demo-sound <Resources folder>
 // writes streams/night.ogg, a quiet eight-second loop of slow chords over a drone at 110 Hz
 // (every partial makes a whole number of cycles over the loop, so it wraps without a click),
-// streams/dusk.ogg, the same loop over a drone at 147 Hz, so the two can be told apart,
+// streams/dusk.ogg, the same loop over a drone at 147 Hz, streams/dawn.ogg, the same loop
+// over a drone at 82 Hz, so the three can be told apart,
 // waves/chime.wav, a short bell for found objects, and waves/click.wav, a button's click.
 #include <vorbis/vorbisenc.h>
 
@@ -227,7 +228,8 @@ int main(int argc, char** argv)
     mkdir(out.c_str(), 0755);
     mkdir((out + "/streams").c_str(), 0755);
     mkdir((out + "/waves").c_str(), 0755);
-    for (auto const& music : {std::make_pair("night", 110.0), std::make_pair("dusk", 146.83)})
+    for (auto const& music : {std::make_pair("night", 110.0), std::make_pair("dusk", 146.83),
+                              std::make_pair("dawn", 82.41)})
     {
         std::vector<float> right;
         std::vector<float> const left = ChordLoop(44100, 8.0, music.second, right);
