@@ -130,8 +130,10 @@ void ExpectUsable(Board board, Connections const& k, bool joints, bool crosses, 
                              : RotateBlockPuzzle::kCross;
             EXPECT_EQ(expected, type) << what << " at " << c << "," << r;
             if (count == 1)
+            {
                 EXPECT_TRUE(type == RotateBlockPuzzle::kSource || type == RotateBlockPuzzle::kEnd)
                     << what;
+            }
             EXPECT_FALSE(!joints && type == RotateBlockPuzzle::kJoint) << what;
             EXPECT_FALSE(!crosses && type == RotateBlockPuzzle::kCross) << what;
             EXPECT_FALSE(!empties && type == RotateBlockPuzzle::kNone) << what;
@@ -143,8 +145,12 @@ void ExpectUsable(Board board, Connections const& k, bool joints, bool crosses, 
     // Solved with every piece connected: one network, reached from the source.
     EXPECT_TRUE(RotateBlockPuzzle::IsBoardSolved(board, true)) << what;
     for (std::size_t i = 0; i < board.Size(); ++i)
+    {
         if (board.types[i] != RotateBlockPuzzle::kNone)
+        {
             EXPECT_TRUE(board.reached[i]) << what;
+        }
+    }
 }
 
 // --- The open-sides table -----------------------------------------------------------------
@@ -512,7 +518,9 @@ TEST_F(RotateBlockPuzzleTest, SetUpScramblesAFileBoardAndPreparesEveryPiece)
         {
             bool const none = std::string(kPipeTypes[c][r]) == "none";
             if (!none)
+            {
                 EXPECT_EQ(expected[c][r], TurnOf(c, r)) << c << r;
+            }
             EXPECT_EQ(!none, Get(c, r)->IsEnabled()) << c << r;
         }
     EXPECT_EQ(0.5f, Get(0, 0)->GetAngle()); // an empty cell keeps its angle
