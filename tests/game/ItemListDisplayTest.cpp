@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -289,4 +290,41 @@ TEST_F(ItemListDisplayTest, TheDisplayEndsWithItsScreen)
     UpdateEvent::Dispatch(EventUpdateItemListArgListType());
 }
 
+TEST_F(ItemListDisplayTest, ALayerRemovedAloneLeavesItsItemsWithoutSpritesAtTheNextRefresh)
+{
+    using UpdateEvent = Event<EventUpdateItemListArgListType, SafeDispatcher>;
+    ItemListDisplay* const display = MakeDisplay(2, "", "");
+    Build({{"a", ""}, {"lower:b", ""}});
+    Section& section = *Section::GetActive();
+    Sprite* const a = Get("a");
+    unsigned const bLine = m_order[0] == "a" ? 1u : 0u;
+    EXPECT_EQ("b", Text(bLine)) << "the sprite's name while it lives";
+
+    // The lower layer goes alone, with no transition: the list keeps its entries.
+    auto const lower = std::find(Layer::s_layers.begin(), Layer::s_layers.end(), m_lower);
+    ASSERT_NE(Layer::s_layers.end(), lower);
+    Layer::s_layers.erase(lower);
+    Layer::DestroyLayer(m_lower);
+    m_lower = nullptr;
+    UpdateEvent::Dispatch(EventUpdateItemListArgListType());
+    EXPECT_EQ(2u, display->GetNumLines());
+    EXPECT_EQ("lower:b", Text(bLine)) << "an item without a sprite shows its name as written";
+    EXPECT_FALSE(Line(bLine)->IsEnabled());
+    EXPECT_TRUE(Line(1 - bLine)->IsEnabled());
+    EXPECT_EQ(1u, section.CountItemsInLayer(m_room, nullptr));
+    EXPECT_EQ(0u, section.CountItemsInLayer(nullptr, nullptr));
+    EXPECT_EQ(0u, section.CountVisibleActiveItemsInLayer(nullptr));
+
+    section.Find(a);
+    EXPECT_TRUE(section.FoundItem(a));
+    EXPECT_FALSE(Line(1 - bLine)->IsEnabled()) << "a is found";
+    EXPECT_FALSE(Line(bLine)->IsEnabled());
+    unsigned items = 0;
+    EXPECT_EQ(1u, section.GetNumFound(items));
+    EXPECT_EQ(2u, items);
+    EXPECT_FALSE(section.AllFound(true)) << "b still counts: its block cannot pass";
+    UpdateEvent::Dispatch(EventUpdateItemListArgListType());
+}
+
 } // namespace
+

@@ -2,8 +2,10 @@
 // reaches it (the garden gate, the lane's pond sign): the fireflies turn their pages on the
 // frames the page speed gives, clicks light the lanterns through their pixel masks and move
 // the moon's reflection phase by phase to the sparkle of the solved pond, and the jar shows
-// its own tinted copy of the swarm once the fireflies are clicked.
+// its own tinted copy of the swarm once the fireflies are clicked; the solved pond's chime is
+// heard by its pitch.
 #include "DemoPlay.h"
+#include "DemoPlayWithSound.h"
 #include "scene/AttachedObject.h"
 #include "scene/sprites/Flipbook.h"
 #include "scene/sprites/Marker.h"
@@ -145,4 +147,36 @@ TEST_F(DemoPond, TheJarShowsItsOwnTintedSwarmOnceTheFirefliesAreClicked)
     EXPECT_EQ(std::vector<std::string>{"lane"}, Stack());
 }
 
+// The pond with its sound rendered frame by frame: the chime of the solved pond, told by
+// its pitch (880 Hz) from the rest of what sounds.
+class DemoPondChime : public DemoPlayWithSound
+{
+};
+
+TEST_F(DemoPondChime, TheThirdLanternBringsTheChime)
+{
+    constexpr double kChime = 880.0;
+    constexpr double kOther = 660.0; // no partial of the chime, nor of the music
+    ClickWithSound(400, 416, 0); // the garden gate
+    ASSERT_TRUE(FramesWithSoundUntil({"lane"}));
+    ClickWithSound(560, 365, 0); // the sign to the pond
+    ASSERT_TRUE(FramesWithSoundUntil({"pond"}));
+    Layer* const pond = Layer::s_layers[0];
+    auto* const reflection = static_cast<Flipbook*>(pond->GetSprite("reflection"));
+    ASSERT_NE(nullptr, reflection);
+    ClickWithSound(250, 280, 40);
+    ClickWithSound(400, 280, 40);
+    ASSERT_EQ(2u, reflection->GetPage());
+    FramesWithSound(20);
+    double const quiet = Power(kChime);
+    ClickWithSound(550, 280, 0);
+    for (int i = 0; i < 60 && !reflection->GetAttachedObject("sparkle"); ++i)
+        FramesWithSound(1);
+    ASSERT_NE(nullptr, reflection->GetAttachedObject("sparkle"));
+    FramesWithSound(6);
+    EXPECT_GT(Power(kChime), 20.0 * quiet);
+    EXPECT_GT(Power(kChime), 20.0 * Power(kOther));
+}
+
 } // namespace
+

@@ -1,9 +1,12 @@
 // The light-beam puzzle: tracing over a 4 x 3 board with two crossing lines, the beam copies
-// it hangs, the destination lists, angle reading, data that does not resolve, and lists that
-// remove the screen mid-evaluation.
+// it hangs and takes down again, a crossing's wave heard once, a sweep of random boards,
+// the destination lists, angle reading, data that does not resolve, and lists or layer
+// removals that take sprites away between or during evaluations.
 #include "game/solveItems/LightPuzzle.h"
 
 #include "../SolveTestSupport.h"
+#include "core/Audio.h"
+#include "core/AudioTestSupport.h"
 #include "scene/AttachedObject.h"
 #include "scene/sprites/Marker.h"
 #include "support/XmlText.h"
@@ -14,7 +17,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace quorl;
 using solveItems::LightPuzzle;
@@ -330,4 +335,223 @@ TEST_F(LightPuzzleTest, ADestinationListThatRemovesTheScreenEndsTheEvaluation)
     item.reset(); // its hosts died with the screen
 }
 
+TEST_F(LightPuzzleTest, EachEvaluationLeavesOnlyItsOwnCopiesOnTheHosts)
+{
+    Open();
+    auto item = Make(Board(kAll));
+    auto const* const puzzle = static_cast<LightPuzzle const*>(item.get());
+    char const* const cells[] = {"s0", "s1", "w0", "e0", "e1", "w1",
+                                 "m0", "e2", "d0", "d1", "m1", "e3"};
+    // Every copy on a host is one the puzzle holds, and it holds no other.
+    auto hung = [&]
+    {
+        std::size_t count = 0;
+        for (char const* cell : cells)
+            for (auto const* object : Get(cell)->GetAttachedObjects())
+            {
+                ++count;
+                bool held = false;
+                for (auto const& beam : puzzle->GetBeams())
+                    held = held || beam.object == object;
+                EXPECT_TRUE(held) << cell;
+            }
+        return count;
+    };
+    struct Step
+    {
+        float m0, m1;
+        std::size_t copies;
+    } const steps[] = {
+        {kUp, kUp, 5},       // set-up; amber stops in m0, blue in m1, drawing nothing there
+        {kRight, kDown, 12}, // solved: six copies each
+        {kRight, kUp, 9},    // blue stops in m1 again
+        {kRight, kDown, 12},
+    };
+    for (Step const& step : steps)
+    {
+        Turn(step.m0, step.m1);
+        unsigned counted = 0, solved = 0;
+        item->IsSolved(m_screen, counted, solved);
+        EXPECT_EQ(step.copies, hung()) << step.m0 << " " << step.m1;
+        EXPECT_EQ(step.copies, puzzle->GetBeams().size());
+    }
+}
+
+TEST_F(LightPuzzleTest, ACellSpriteInAnotherLayerRemovedBeforeTheNextEvaluation)
+{
+    WriteLayer("S",
+               "<sprites><t_sprite name=\"full\"/><t_sprite name=\"half\"/>"
+               "<t_sprite name=\"s0\"/><t_sprite name=\"d0\"/></sprites>",
+               kLogic);
+    WriteLayer("O", "<sprites><t_sprite name=\"x\"/></sprites>", "<screen/>");
+    Screen::AddScreen("S");
+    m_screen = static_cast<Screen*>(Layer::GetTopLayer());
+    Screen::AddScreen("O");
+    ASSERT_EQ((std::vector<std::string>{"S", "O"}), StackNames());
+    Sprite* const other = Layer::GetTopLayer()->GetSprite("x");
+    auto item = Make("<light_puzzle full=\"full\" half=\"half\" "
+                     "unsolve_destination_actions=\"off\"><c><p name=\"s0\" type=\"source\">"
+                     "<l name=\"x\" direction=\"down\"/></p><p name=\"O:x\"/><p name=\"d0\" "
+                     "type=\"d\"><l name=\"x\"/></p></c></light_puzzle>");
+    EXPECT_TRUE(Check(*item, 1));
+    EXPECT_EQ(1u, other->GetAttachedObjects().size()); // the full beam across the other layer
+    auto const* const puzzle = static_cast<LightPuzzle const*>(item.get());
+    EXPECT_EQ(3u, puzzle->GetBeams().size());
+
+    Layer::RemoveTopLayer(Layer::s_layers); // the copy goes with its host
+    ASSERT_EQ((std::vector<std::string>{"S"}), StackNames());
+    // The cell now blocks like a wall, and nothing is hung on it.
+    EXPECT_FALSE(Check(*item, 0));
+    EXPECT_EQ(1u, puzzle->GetBeams().size());
+    EXPECT_TRUE(Get("d0")->GetAttachedObjects().empty());
+    EXPECT_EQ("off@S+sprite", test::ScreenJournal::Text());
+    EXPECT_FALSE(Check(*item, 0));
+    item.reset();
+    EXPECT_TRUE(Get("s0")->GetAttachedObjects().empty());
+}
+
+// Random 5 x 5 boards of every cell type, one to three lines, mirrors at quarter turns and
+// caught mid-turn: no trace draws more than 8 x W x H + 2 copies of its line, and the
+// copies hung are the ones the puzzle holds.
+TEST_F(LightPuzzleTest, RandomBoardsKeepEveryTraceWithinItsBound)
+{
+    constexpr unsigned kSize = 5;
+    std::string sprites = "<sprites><t_sprite name=\"full\"/><t_sprite name=\"half\"/>"
+                          "<t_sprite name=\"look\"/>";
+    for (unsigned c = 0; c < kSize; ++c)
+        for (unsigned r = 0; r < kSize; ++r)
+            sprites += "<marker name=\"c" + std::to_string(c) + std::to_string(r) + "\"/>";
+    WriteLayer("S", sprites + "</sprites>", "<screen/>");
+    Screen::AddScreen("S");
+    m_screen = static_cast<Screen*>(Layer::GetTopLayer());
+
+    char const* const types[] = {"space", "wall", "mirror", "mirror", "space", "dest"};
+    char const* const directions[] = {"up", "down", "right", "left"};
+    float const turns[] = {kUp, kDown, kRight, kLeft, 0.5f, kLeft + 0.01f};
+    std::mt19937 random(20261219u);
+    unsigned completeLines = 0;
+    for (int board = 0; board < 150; ++board)
+    {
+        unsigned const lines = 1 + random() % 3;
+        // The cell of each line's source and destination (a source may be overwritten by
+        // another line's, which leaves that line without a source).
+        std::map<unsigned, std::string> special;
+        for (unsigned l = 0; l < lines; ++l)
+        {
+            std::string const name = "l" + std::to_string(l);
+            unsigned const colour = 0xFF000000u | (l + 1);
+            special[random() % (kSize * kSize)] =
+                "type=\"source\"><l name=\"" + name + "\" direction=\"" +
+                directions[random() % 4] + "\" blue=\"" + std::to_string(colour & 0xFF) +
+                "\"/></p>";
+            special[random() % (kSize * kSize)] =
+                "type=\"dest\"><l name=\"" + name + "\"/></p>";
+        }
+        std::string xml = "<light_puzzle full=\"full\" half=\"half\" mirror=\"look\">";
+        for (unsigned c = 0; c < kSize; ++c)
+        {
+            xml += "<c>";
+            for (unsigned r = 0; r < kSize; ++r)
+            {
+                xml += "<p name=\"c" + std::to_string(c) + std::to_string(r) + "\" ";
+                auto const found = special.find(c * kSize + r);
+                if (found != special.end())
+                    xml += found->second;
+                else
+                    xml += std::string("type=\"") + types[random() % 6] + "\" direction=\"" +
+                           directions[random() % 4] + "\"/>";
+            }
+            xml += "</c>";
+        }
+        auto item = Make(xml + "</light_puzzle>");
+        ASSERT_NE(nullptr, item);
+        auto const* const puzzle = static_cast<LightPuzzle const*>(item.get());
+        for (int evaluation = 0; evaluation < 4; ++evaluation)
+        {
+            if (evaluation > 0)
+                for (unsigned c = 0; c < kSize; ++c)
+                    for (unsigned r = 0; r < kSize; ++r)
+                        if (puzzle->GetGrid()[c][r].type == LightPuzzle::kMirror)
+                            Get(("c" + std::to_string(c) + std::to_string(r)).c_str())
+                                ->SetAngle(turns[random() % 6]);
+            unsigned counted = 0, solved = 0;
+            item->IsSolved(m_screen, counted, solved);
+            std::map<unsigned, std::size_t> perLine; // by the copy's colour
+            std::size_t hung = 0;
+            for (unsigned c = 0; c < kSize; ++c)
+                for (unsigned r = 0; r < kSize; ++r)
+                    for (auto const* object :
+                         Get(("c" + std::to_string(c) + std::to_string(r)).c_str())
+                             ->GetAttachedObjects())
+                    {
+                        if (object->GetName().empty())
+                        {
+                            ++hung;
+                            ++perLine[static_cast<Sprite const*>(object->GetData())->GetColor()];
+                        }
+                    }
+            EXPECT_EQ(puzzle->GetBeams().size(), hung) << "board " << board;
+            for (auto const& [colour, copies] : perLine)
+                EXPECT_LE(copies, 8u * kSize * kSize + 2u)
+                    << "board " << board << ", line " << (colour & 0xFF);
+            for (auto const& [name, line] : puzzle->GetLines())
+                completeLines += line.reached ? 1 : 0;
+        }
+    }
+    EXPECT_LT(0u, completeLines); // the boards are not all blocked at once
+}
+
+// A crossing heard on the audio layer's loopback device: the wave of a space lit by two lines
+// in one evaluation plays once, and not again while it stays lit.
+class LightPuzzleWave : public LightPuzzleTest
+{
+protected:
+    void SetUp() override
+    {
+        LightPuzzleTest::SetUp();
+        m_folders.WriteResource("waves/lit.wav",
+                                test::SideWaveBytes(test::Side::kLeft, 3 * test::kRate));
+        Audio::SetOpenOutput(&snd::OpenLoopback);
+        Audio::Init();
+        ASSERT_TRUE(Audio::IsInitialized());
+        Audio::SetWaveVolume(255);
+        XmlDocument document(test::ParseXml("<wave name=\"lit\" file=\"lit.wav\"/>"));
+        Audio::LoadWave(document.Get(), nullptr);
+        ASSERT_TRUE(Audio::FindWave("lit"));
+    }
+    void TearDown() override
+    {
+        Audio::Shutdown();
+        Audio::SetOpenOutput(nullptr);
+        LightPuzzleTest::TearDown();
+    }
+};
+
+TEST_F(LightPuzzleWave, TwoLinesCrossingInASpacePlayItsWaveOnce)
+{
+    // 3 x 3: "h" from (0,1) right to (2,1), "v" from (1,0) down to (1,2), crossing at (1,1).
+    WriteLayer("S",
+               "<sprites><t_sprite name=\"full\"/><t_sprite name=\"half\"/><t_sprite name=\"a\"/>"
+               "<t_sprite name=\"sh\"/><t_sprite name=\"b\"/><t_sprite name=\"sv\"/>"
+               "<t_sprite name=\"x\"/><t_sprite name=\"dv\"/><t_sprite name=\"c\"/>"
+               "<t_sprite name=\"dh\"/><t_sprite name=\"d\"/></sprites>",
+               "<screen/>");
+    Screen::AddScreen("S");
+    m_screen = static_cast<Screen*>(Layer::GetTopLayer());
+    auto item = Make(
+        "<light_puzzle full=\"full\" half=\"half\"><c><p name=\"a\"/><p name=\"sh\" "
+        "type=\"source\"><l name=\"h\" direction=\"right\"/></p><p name=\"b\"/></c>"
+        "<c><p name=\"sv\" type=\"source\"><l name=\"v\" direction=\"down\"/></p>"
+        "<p name=\"x\" wave=\"lit\"/><p name=\"dv\" type=\"d\"><l name=\"v\"/></p></c>"
+        "<c><p name=\"c\"/><p name=\"dh\" type=\"d\"><l name=\"h\"/></p><p name=\"d\"/></c>"
+        "</light_puzzle>");
+    EXPECT_EQ(test::Levels(), test::RenderLevels()) << "silent before the first evaluation";
+    EXPECT_TRUE(Check(*item, 1));
+    EXPECT_EQ(2u, Get("x")->GetAttachedObjects().size()); // both full beams
+    EXPECT_EQ((test::Levels{254, 0}), test::RenderLevels()) << "one play for two lines";
+    EXPECT_TRUE(Check(*item, 1));
+    EXPECT_EQ((test::Levels{254, 0}), test::RenderLevels()) << "still lit: no new play";
+}
+
 } // namespace
+
