@@ -99,9 +99,11 @@ TEST_F(GardenLayer, LoadsAtOnceDrawsAndHitsAsItsArtSays)
     std::vector<std::string> names;
     for (Sprite* sprite : garden->GetSprites())
         names.push_back(sprite->GetName());
-    EXPECT_EQ((std::vector<std::string>{"background", "moon", "lantern", "flower", "key", "gate",
-                                        "menu_button"}),
-              names);
+    EXPECT_EQ(
+        (std::vector<std::string>{"background", "moon", "lantern", "flower", "key", "gate",
+                                  "menu_button", "owl", "snail", "frog", "feather", "mushroom_1",
+                                  "mushroom_2", "bush", "line_1", "line_2", "line_3", "line_4"}),
+        names);
     EXPECT_TRUE(garden->GetSprite("background")->IsVisible());
 
     // Its music and sound, registered for the layer.
@@ -162,7 +164,7 @@ TEST_F(GardenLayer, OpensAsAScreenThatReplacesTheStack)
     EXPECT_EQ(nullptr, Layer::s_topmostLayer);
     EXPECT_EQ(799u, garden->GetWidth());
     EXPECT_EQ(599u, garden->GetHeight());
-    EXPECT_EQ(7u, garden->GetSprites().size());
+    EXPECT_EQ(18u, garden->GetSprites().size());
     ASSERT_NE(nullptr, Audio::FindStream("night"));
     EXPECT_EQ(garden, Audio::FindStream("night")->owner);
 
