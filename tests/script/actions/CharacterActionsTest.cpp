@@ -163,6 +163,27 @@ TEST_F(CharacterActions, AnUnresolvedCharacterDoesNothing)
     EXPECT_EQ(0u, ActionList::GetNumLiveRecords());
 }
 
+TEST_F(CharacterActions, WaitForSpriteOnTheCharacterWaitsForEveryQueuedItem)
+{
+    Character* const pip = AddPip();
+    Run(R"(<hide_character character="pip"/><character_action character="pip" action="sniff"/>
+           <wait_for_sprite sprite="pip:"/><t_log id="after"/>)");
+    ASSERT_EQ(2u, pip->GetNumQueued());
+    unsigned frames = 0;
+    for (; frames < 100 && pip->GetNumQueued() > 0; ++frames)
+    {
+        EXPECT_EQ("", test::Probes::Trace()) << "frame " << frames;
+        Frames(1);
+    }
+    ASSERT_EQ(0u, pip->GetNumQueued());
+    EXPECT_GE(frames, 6u); // both three-page animations played
+    EXPECT_EQ("after", test::Probes::Trace().substr(test::Probes::Trace().find(':') + 1));
+
+    // Nothing queued: the wait ends at once.
+    Run(R"(<wait_for_sprite sprite="pip:"/><t_log id="idle"/>)");
+    EXPECT_NE(std::string::npos, test::Probes::Trace().find("idle"));
+}
+
 // --- chase_cursor ---------------------------------------------------------------------------
 
 TEST_F(CharacterActions, ChaseWalksOnlyWhenTooNearOrTooFar)
