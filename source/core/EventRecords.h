@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
+#include "core/Lifeline.h"
 #include "core/SharedPtr.h"
 
 #include <cstdint>
@@ -246,10 +247,12 @@ struct ChannelKind<EventFoundAllInViewArgListType> : ChannelTraits<DispatchKind:
 {
 };
 
-// Selects the level whose slot shows the sprite (may be null). Queued.
+// Selects the level whose slot shows the sprite (may be empty). Queued: a liveness handle,
+// because an event dispatched earlier in the same tick (a screen change) may free the sprite,
+// and a new sprite at the same address must not match a slot.
 struct EventSelectLevelArgListType
 {
-    Sprite* sprite = nullptr;
+    LivePtr<Sprite> sprite;
 };
 template <>
 struct ChannelKind<EventSelectLevelArgListType> : ChannelTraits<DispatchKind::SafeDispatcher>

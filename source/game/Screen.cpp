@@ -6,6 +6,7 @@
 #include "core/XmlNode.h"
 #include "game/GameTimeDisplay.h"
 #include "game/InventoryDisplay.h"
+#include "game/LevelDisplay.h"
 #include "game/ItemListDisplay.h"
 #include "game/RadioGroup.h"
 #include "game/Slider.h"
@@ -64,7 +65,9 @@ void Screen::RegisterVocabulary()
     // A display owns itself.
     top.Register("inventory_display", [](Screen& screen, XmlNode const* node, char const*)
                  { InventoryDisplay::Create(&screen, node); });
-    // `level_display` joins here with LevelDisplay.
+    // A level display owns itself.
+    top.Register("level_display", [](Screen& screen, XmlNode const* node, char const*)
+                 { new LevelDisplay(&screen, node); });
     top.Register("game_time_display", &ReadGameTimeDisplay);
     Vocabulary& solve = GetSolveVocabulary();
     solve.Register("solve_block", &ReadSolveBlock);

@@ -83,7 +83,7 @@ Entry const kActionClasses[] = {
     {actions::Goto::s_qrlToken, &actions::Goto::MakeGoto, &actions::Goto::s_classID}, // 134
     {actions::HideCharacter::s_qrlToken, &actions::HideCharacter::MakeHideCharacter, &actions::HideCharacter::s_classID}, // 135
     {actions::HideLayer::s_qrlToken, &actions::HideLayer::MakeHideLayer, &actions::HideLayer::s_classID}, // 136
-    {"hint_item", nullptr, nullptr}, // 137
+    {actions::HintItem::s_qrlToken, &actions::HintItem::MakeHintItem, &actions::HintItem::s_classID}, // 137
     {actions::HookCheckSolveState::s_qrlToken, &actions::HookCheckSolveState::MakeHookCheckSolveState, &actions::HookCheckSolveState::s_classID}, // 138
     {actions::IfCursorMode::s_qrlToken, &actions::IfCursorMode::MakeIfCursorMode, &actions::IfCursorMode::s_classID}, // 139
     {actions::IfFlag::s_qrlToken, &actions::IfFlag::MakeIfFlag, &actions::IfFlag::s_classID}, // 140
@@ -131,7 +131,7 @@ Entry const kActionClasses[] = {
     {actions::RunActionList::s_qrlToken, &actions::RunActionList::MakeRunActionList, &actions::RunActionList::s_classID}, // 182
     {actions::SaveProfile::s_qrlToken, &actions::SaveProfile::MakeSaveProfile, &actions::SaveProfile::s_classID}, // 183
     {actions::SaveScreen::s_qrlToken, &actions::SaveScreen::MakeSaveScreen, &actions::SaveScreen::s_classID}, // 184
-    {"select_level", nullptr, nullptr}, // 185
+    {actions::SelectLevel::s_qrlToken, &actions::SelectLevel::MakeSelectLevel, &actions::SelectLevel::s_classID}, // 185
     {actions::SelectProfile::s_qrlToken, &actions::SelectProfile::MakeSelectProfile, &actions::SelectProfile::s_classID}, // 186
     {actions::SetActionSet::s_qrlToken, &actions::SetActionSet::MakeSetActionSet, &actions::SetActionSet::s_classID}, // 187
     {actions::SetAlpha::s_qrlToken, &actions::SetAlpha::MakeSetAlpha, &actions::SetAlpha::s_classID}, // 188

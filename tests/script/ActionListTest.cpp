@@ -755,15 +755,15 @@ TEST(ActionRegistry, TheTagsHaveTheirIdsInRegistrationOrder)
     EXPECT_EQ(254u + 6u, Action::s_nextClassID);
 }
 
-TEST(ActionRegistry, TagsWithoutAClassAndUnknownTagsMakeNoAction)
+TEST(ActionRegistry, UnknownTagsMakeNoAction)
 {
     test::RegisterProbes();
     XmlNode const* const root =
-        test::ParseXml("<l><hint_item/><unknown/><goto label=\"x\"/></l>");
-    XmlNode const* const unbuilt = root->begin();
-    EXPECT_EQ(nullptr, Action::CreateAction(unbuilt));
-    EXPECT_EQ(nullptr, Action::CreateAction(unbuilt->GetNextSibling()));
-    Action* const action = Action::CreateAction(unbuilt->GetNextSibling()->GetNextSibling());
+        test::ParseXml("<l><unknown/><select_levels/><goto label=\"x\"/></l>");
+    XmlNode const* const unknown = root->begin();
+    EXPECT_EQ(nullptr, Action::CreateAction(unknown));
+    EXPECT_EQ(nullptr, Action::CreateAction(unknown->GetNextSibling()));
+    Action* const action = Action::CreateAction(unknown->GetNextSibling()->GetNextSibling());
     EXPECT_NE(nullptr, dynamic_cast<actions::Goto*>(action));
     delete action;
     EXPECT_EQ(nullptr, Action::CreateAction(nullptr));

@@ -2,6 +2,7 @@
 
 #include "core/XmlNode.h"
 #include "core/XmlWriter.h"
+#include "game/InventoryDisplay.h"
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/Inventory.h"
 #include "game/profileSections/Tokens.h"
@@ -115,8 +116,19 @@ bool Levels::IsMet(RequirementData const& requirement)
         return inventory && inventory->HasItemType(requirement.name);
     }
     case RequirementData::kInventoryGroup:
-        // InventoryDisplay::GetItemGroup joins here; until then no group is held.
+    {
+        Inventory* const inventory = Inventory::GetActive();
+        if (!inventory)
+            return false;
+        for (unsigned i = 0; i < inventory->GetNumEntries(); ++i)
+        {
+            unsigned count = 0;
+            Inventory::ItemData const* const item = inventory->GetItemType(i, count);
+            if (item && InventoryDisplay::GetItemGroup(item->type) == requirement.name)
+                return true;
+        }
         return false;
+    }
     case RequirementData::kFlagSet:
     case RequirementData::kFlagCleared:
     {

@@ -1,8 +1,11 @@
 #include "script/actions/HintActions.h"
 
 #include "core/Lifeline.h"
+#include "core/RandNum.h"
+#include "core/Utilities.h"
 #include "core/XmlNode.h"
 #include "game/profileSections/Hints.h"
+#include "game/profileSections/ItemList.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "script/ActionList.h"
@@ -11,6 +14,7 @@ namespace quorl::actions
 {
 
 using profileSections::Hints;
+using profileSections::ItemList;
 
 namespace
 {
@@ -111,6 +115,73 @@ int SetUpdateHintActions::Execute(Layer* layer, Sprite* sprite, void**)
 }
 
 void SetUpdateHintActions::Terminate(Layer*, Sprite*, void**) {}
+
+// --- hint_item ----------------------------------------------------------------------------
+
+char const* const HintItem::s_qrlToken = "hint_item";
+unsigned HintItem::s_classID = 0;
+
+Action* HintItem::MakeHintItem(XmlNode const* node)
+{
+    return new HintItem(node);
+}
+
+HintItem::HintItem(XmlNode const* node)
+    : m_hintList(XmlNode::GetText(node, "hint_action_list"), false),
+      m_noHintList(XmlNode::GetText(node, "no_hint_action_list"), false),
+      m_noItemList(XmlNode::GetText(node, "no_item_action_list"), false),
+      m_allFoundList(XmlNode::GetText(node, "all_found_action_list"), false),
+      m_updateDisplay(ReadUpdateDisplay(node))
+{
+}
+
+int HintItem::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    Hints* const hints = Hints::GetActive();
+    if (!hints || hints->GetNumber() == 0)
+    {
+        Utilities::RunActionList(m_noHintList, layer, sprite, layer, sprite);
+        return kNext;
+    }
+    ItemList* const items = ItemList::GetActive();
+    if (!items || items->AllFound(false))
+    {
+        Utilities::RunActionList(m_allFoundList, layer, sprite, layer, sprite);
+        return kNext;
+    }
+    Layer* chosen = nullptr;
+    for (Layer* candidate = Layer::GetTopLayer(); candidate;
+         candidate = Layer::GetNextLayer(candidate))
+    {
+        if (candidate->IsVisible() && items->CountItemsInLayer(candidate, nullptr) > 0)
+        {
+            chosen = candidate;
+            break;
+        }
+    }
+    unsigned const clickable = chosen ? items->CountVisibleActiveItemsInLayer(chosen) : 0u;
+    if (clickable == 0)
+    {
+        Utilities::RunActionList(m_noItemList, layer, sprite, layer, sprite);
+        return kNext;
+    }
+    // The hint count's display list runs inside UseHint and may change screens.
+    LivePtr<Layer> const liveLayer(layer);
+    LivePtr<Sprite> const liveSprite(sprite);
+    LivePtr<Layer> const liveChosen(chosen);
+    hints->UseHint(m_updateDisplay);
+    unsigned const value = RandNum::GetDefault()->Next();
+    if (!liveChosen)
+        return kNext;
+    ItemList* const after = ItemList::GetActive();
+    Sprite* const item = after ? after->GetVisibleActiveItemInLayer(chosen, value % clickable)
+                               : nullptr;
+    if (item)
+        Utilities::RunActionList(m_hintList, liveLayer.Get(), liveSprite.Get(), chosen, item);
+    return kNext;
+}
+
+void HintItem::Terminate(Layer*, Sprite*, void**) {}
 
 // --- update_hint_display ------------------------------------------------------------------
 

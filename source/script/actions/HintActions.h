@@ -7,8 +7,21 @@
 //                            globally) under the count `number`; an empty or unresolved
 //                            name stores an empty list, which removes the count's list;
 //   update_hint_display      Hints::UpdateDisplay.
+//   hint_item                uses a hint on a clickable item of the active hidden-object
+//                            list: with no hint the `no_hint_action_list` runs; with every
+//                            item found (or no active list) the `all_found_action_list`;
+//                            else the topmost visible stack layer holding list items decides:
+//                            none clickable there (or no such layer) runs the
+//                            `no_item_action_list`; otherwise the hint is used
+//                            (`update_display`, default true), the default generator picks one
+//                            of them and the `hint_action_list` runs on that item's layer and
+//                            sprite. Every list name is resolved against the visit's layer and
+//                            sprite (plain names not looked up globally); each list is an
+//                            independent run. When the hint count's display list destroys the
+//                            chosen layer, nothing more runs; a visit layer or sprite it
+//                            destroys is left out of the name's resolution.
 // The display lists these reach may run at once, inside the action. None keeps run state.
-// hint_item (actions::HintItem) waits for the item-list section. Main thread only.
+// Main thread only.
 #pragma once
 
 #include "script/Action.h"
@@ -65,6 +78,25 @@ public:
 private:
     TargetActionList m_list;
     unsigned m_number = 0;
+};
+
+class HintItem : public Action
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeHintItem(XmlNode const* node);
+
+    explicit HintItem(XmlNode const* node);
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+
+private:
+    TargetActionList m_hintList;
+    TargetActionList m_noHintList;
+    TargetActionList m_noItemList;
+    TargetActionList m_allFoundList;
+    bool m_updateDisplay = true;
 };
 
 class UpdateHintDisplay : public Action

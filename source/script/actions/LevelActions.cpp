@@ -1,10 +1,13 @@
 #include "script/actions/LevelActions.h"
 
+#include "core/Event.h"
+#include "core/EventRecords.h"
 #include "core/Quorl.h"
 #include "core/XmlNode.h"
 #include "game/GameClock.h"
 #include "game/profileSections/Levels.h"
 #include "game/profileSections/Tokens.h"
+#include "scene/Sprite.h"
 #include "script/ActionList.h"
 #include "script/actions/TokenActions.h"
 
@@ -96,5 +99,30 @@ int CompleteLevel::Execute(Layer* layer, Sprite* sprite, void**)
 }
 
 void CompleteLevel::Terminate(Layer*, Sprite*, void**) {}
+
+// --- select_level -------------------------------------------------------------------------
+
+char const* const SelectLevel::s_qrlToken = "select_level";
+unsigned SelectLevel::s_classID = 0;
+
+Action* SelectLevel::MakeSelectLevel(XmlNode const* node)
+{
+    return new SelectLevel(node);
+}
+
+SelectLevel::SelectLevel(XmlNode const* node) : m_sprite(XmlNode::GetText(node, "sprite")) {}
+
+int SelectLevel::Execute(Layer* layer, Sprite* sprite, void**)
+{
+    Sprite* const target = m_sprite.GetTarget(layer, sprite, nullptr);
+    if (!target)
+        return kNext;
+    EventSelectLevelArgListType e;
+    e.sprite = LivePtr<Sprite>(target);
+    Event<EventSelectLevelArgListType, SafeDispatcher>::Queue(e);
+    return kNext;
+}
+
+void SelectLevel::Terminate(Layer*, Sprite*, void**) {}
 
 } // namespace quorl::actions

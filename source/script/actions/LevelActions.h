@@ -12,6 +12,7 @@
 #pragma once
 
 #include "script/Action.h"
+#include "script/TargetSprite.h"
 
 namespace quorl::actions
 {
@@ -44,6 +45,22 @@ private:
     bool m_passed = false;
 };
 
-// select_level (actions::SelectLevel) waits for LevelDisplay and the live sprite record.
+// select_level: queues EventSelectLevelArgListType with a liveness handle of `sprite`
+// (empty: the acting sprite); the level displays answer it at the next tick. A sprite that
+// does not resolve queues nothing.
+class SelectLevel : public Action
+{
+public:
+    static char const* const s_qrlToken;
+    static unsigned s_classID;
+    static Action* MakeSelectLevel(XmlNode const* node);
+
+    explicit SelectLevel(XmlNode const* node);
+    int Execute(Layer* layer, Sprite* sprite, void** data) override;
+    void Terminate(Layer* layer, Sprite* sprite, void** data) override;
+
+private:
+    TargetSprite m_sprite;
+};
 
 } // namespace quorl::actions

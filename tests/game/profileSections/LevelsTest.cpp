@@ -1,5 +1,6 @@
 // The level tables read from `level_data` (kinds, attributes, lists, inheritance, bad input),
 // the requirement rules against the active profile, and the score rules.
+#include "game/InventoryDisplay.h"
 #include "game/ProfileTestSupport.h"
 #include "game/Registration.h"
 #include "game/ResourceLayer.h"
@@ -164,6 +165,7 @@ protected:
     void TearDown() override
     {
         Levels::ClearLevelData();
+        InventoryDisplay::Shutdown();
         ProfileTest::TearDown();
     }
 };
@@ -174,10 +176,22 @@ TEST_F(LevelRules, RequirementsAgainstTheActiveProfile)
         ParseXml("<level_data><level name=\"one\"/><level name=\"two\"/></level_data>"));
     Levels::LoadLevelData(document.Get());
     ASSERT_EQ(2u, Levels::s_levels.size());
+    // Display records: the key lies in the group "garden", the shell in "pond"; the coin
+    // has a record with no group, the lily none at all.
+    XmlDocument const records(ParseXml("<r><inventory_item name=\"key\" group=\"garden\"/>"
+                                       "<inventory_item name=\"shell\" group=\"pond\"/>"
+                                       "<inventory_item name=\"coin\"/></r>"));
+    for (XmlNode const* child = records.Get()->begin(); child;
+         child = child->GetNextSibling())
+        InventoryDisplay::AddDisplayData(nullptr, child);
     ASSERT_TRUE(Flags::GetActive() && Inventory::GetActive() && Tokens::GetActive() &&
                 Levels::GetActive());
     Flags::GetActive()->m_flags.insert("up");
+    Inventory::GetActive()->AddItem("lily");
     Inventory::GetActive()->AddItem("key");
+    Inventory::GetActive()->AddItem("coin");
+    Inventory::GetActive()->AddItem("jar");
+    Inventory::GetActive()->RemoveItem("jar", false); // held with the count 0
     Tokens::GetActive()->m_amount = 3;
     Levels::GetActive()->UpdateScore({1, true, 100, 0});
     Levels::GetActive()->UpdateScore({0, false, 100, 0});
@@ -190,7 +204,11 @@ TEST_F(LevelRules, RequirementsAgainstTheActiveProfile)
     };
     Case const cases[] = {
         {Requirement::kInventoryItem, "key", 0, true},
-        {Requirement::kInventoryItem, "coin", 0, false},
+        {Requirement::kInventoryItem, "shell", 0, false},
+        {Requirement::kInventoryItem, "jar", 0, true},
+        {Requirement::kInventoryGroup, "garden", 0, true}, // through the key, not the first
+        {Requirement::kInventoryGroup, "pond", 0, false},  // a record, but the shell not held
+        {Requirement::kInventoryGroup, "nowhere", 0, false},
         {Requirement::kFlagSet, "up", 0, true},
         {Requirement::kFlagSet, "down", 0, false},
         {Requirement::kFlagCleared, "up", 0, false},
