@@ -418,7 +418,12 @@ namespace
 class GardenRun : public GardenItems
 {
 public:
-    GardenRun() { SetUp(); }
+    // Started, then on from the chooser with Play, as a returning player goes on.
+    GardenRun()
+    {
+        SetUp();
+        PlayFromTheChooser();
+    }
     ~GardenRun() override
     {
         if (m_view.Window())

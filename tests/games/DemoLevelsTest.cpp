@@ -83,7 +83,9 @@ protected:
 
 TEST_F(DemoLevels, TheMoonWalkIsChosenPlayedWithAHintAndPassed)
 {
-    EnterGarden();
+    // The file's one player goes on from the chooser: a new walk, into the garden.
+    PlayFromTheChooser();
+    ASSERT_TRUE(FramesUntil({"garden"})) << ::testing::PrintToString(Stack());
     Rgb const moon = Pixel(620, 90); // the garden's moon, the first level's picture
     Click(748, 24);                  // the menu button
     ASSERT_TRUE(FramesUntil({"menu"})) << ::testing::PrintToString(Stack());

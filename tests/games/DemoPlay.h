@@ -10,8 +10,10 @@
 #include "sdl/RenderTestSupport.h"
 #include "support/FakeTime.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,9 +90,46 @@ protected:
         QuorlPoint<int> const p = At(x, y);
         return RenderFixture::At(unsigned(p.x), unsigned(p.y));
     }
-    // From the first screen into the garden, as a new player gets there.
+    // Typed text as the shell receives it from SDL (UTF-8), then a frame.
+    void Type(char const* utf8)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+        m_view.HandleEvent(event);
+        Frames(1);
+    }
+    // The Backspace key as the shell receives it from SDL, then a frame.
+    void PressBackspace()
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_BACKSPACE;
+        event.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+        m_view.HandleEvent(event);
+        Frames(1);
+    }
+    // The player chooser, the first screen: the centres of its buttons and of slot row n's
+    // panel (1 to 3), left of the row's texts.
+    static constexpr int kCreateX = 560, kCreateY = 170;
+    static constexpr int kDeleteX = 560, kDeleteY = 240;
+    static constexpr int kPlayX = 560, kPlayY = 310;
+    static constexpr int kRowX = 70;
+    static constexpr int RowY(int n) { return 110 + 100 * (n - 1); }
+    // On the chooser, Play: on where the active player left off, or the walk's first screen.
+    void PlayFromTheChooser()
+    {
+        ASSERT_TRUE(FramesUntil({"players"})) << ::testing::PrintToString(Stack());
+        Click(kPlayX, kPlayY);
+    }
+    // From the first screen into the garden, as a new player gets there: a name typed into
+    // the chooser's field, Create, then Play.
     void EnterGarden()
     {
+        ASSERT_TRUE(FramesUntil({"players"})) << ::testing::PrintToString(Stack());
+        Type("Wanderer");
+        Click(kCreateX, kCreateY);
+        PlayFromTheChooser();
         ASSERT_TRUE(FramesUntil({"garden"})) << ::testing::PrintToString(Stack());
     }
     // The layer stack from the bottom, then the locked topmost layer, leaving out the

@@ -121,7 +121,9 @@ TEST_F(DemoPond, LanternsLightOneByOneAndTheReflectionFillsToTheSparkle)
     EXPECT_EQ(2u, reflection->GetPage());
     Click(550, 280);
     EXPECT_EQ(3u, reflection->GetPage());
-    EXPECT_TRUE(Paints(Colour(kMoon), 420, 440)); // the full moon
+    // The full moon, off the sparkle's arms (its larger page crosses (420, 440)), which
+    // page shows depending on how many frames came before.
+    EXPECT_TRUE(Paints(Colour(kMoon), 424, 446));
     EXPECT_NE(nullptr, reflection->GetAttachedObject("sparkle"));
 }
 

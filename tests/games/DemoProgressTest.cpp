@@ -28,7 +28,13 @@ namespace
 class DemoRun : public DemoPlay
 {
 public:
-    DemoRun() { SetUp(); }
+    // Started, then on from the chooser with Play, as a returning player goes on.
+    DemoRun()
+    {
+        SetUp();
+        PlayFromTheChooser();
+        Check(Stack() != std::vector<std::string>{"players"}, "Play leaves the chooser");
+    }
     ~DemoRun() override
     {
         if (m_view.Window())
@@ -125,7 +131,7 @@ protected:
         Utilities::SetResourceFolder(QUORL_GAME_DIR "/Resources");
         Utilities::DestroyFile(ProfilesPath());
     }
-    // One player, as a fuller game's player chooser would have left the file.
+    // One player, as the chooser leaves the file once a player has been created.
     static void SeedOnePlayer()
     {
         ASSERT_TRUE(TempFolders::WriteFile(

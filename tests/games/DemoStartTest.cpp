@@ -31,11 +31,11 @@ TEST(DemoGame, StartsWithItsSettingsAndTitle)
     // The synthesised music and sound decode.
     EXPECT_TRUE(quorl::Stream::Get("night.ogg", true)->IsOpen());
     EXPECT_TRUE(quorl::Wave::Get("chime.wav", false, 0)->IsLoaded());
-    // The game data's start actions opened the first screen of the walk.
+    // The game data's start actions opened the player chooser.
     EXPECT_TRUE(quorl::GameData::GetInstance()->WasRead());
-    ASSERT_EQ(1u, quorl::Layer::s_layers.size());
-    EXPECT_EQ("garden", quorl::Layer::s_layers[0]->GetName());
-    EXPECT_NE(nullptr, dynamic_cast<quorl::Screen*>(quorl::Layer::s_layers[0]));
     view.TickTimer();
+    ASSERT_EQ(1u, quorl::Layer::s_layers.size());
+    EXPECT_EQ("players", quorl::Layer::s_layers[0]->GetName());
+    EXPECT_NE(nullptr, dynamic_cast<quorl::Screen*>(quorl::Layer::s_layers[0]));
     view.Terminate();
 }

@@ -11,9 +11,11 @@
 #include "game/Profile.h"
 #include "game/profileSections/Flags.h"
 #include "game/profileSections/Hints.h"
+#include "game/profileSections/ItemList.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/SpriteFactory.h"
 #include "scene/sprites/String.h"
+#include "script/ActionSet.h"
 #include "script/ActionTestSupport.h"
 #include "support/TempFolders.h"
 #include "support/XmlText.h"
@@ -363,5 +365,49 @@ TEST_F(ProfileSlotActions, AHintCountsListMayReplaceOrDeleteItsOwnProfile)
         // The list runs from inside the section, which its run deletes.
         EXPECT_TRUE(hints->AddHint(true));
         EXPECT_EQ(row.listed, Listed()) << row.list;
+    }
+}
+
+TEST_F(ProfileSlotActions, AnItemListsAllFoundActionsMayReplaceOrDeleteItsOwnProfile)
+{
+    using profileSections::ItemList;
+    struct Row
+    {
+        char const* list;
+        Listing listed;
+    };
+    Row const rows[] = {
+        {R"~(<l><delete_profile slot="0"/></l>)~", {{kGlobal, L"Quorl"}}},
+        {R"~(<l><new_profile string="room:field" slot="1"/></l>)~",
+         {{kGlobal, L"Quorl"}, {0, L"next"}}},
+        {R"~(<l><delete_profile slot="0"/><new_profile string="room:field" slot="2"/></l>)~",
+         {{kGlobal, L"Quorl"}, {1, L"next"}}},
+    };
+    auto* const owl = new test::TestSprite(); // the room's
+    owl->SetName("owl");
+    room->AddSprite(owl);
+    for (Row const& row : rows)
+    {
+        Profile::Shutdown();
+        Profile::Init();
+        NewProfile(1, L"first");
+        Type(L"next");
+        XmlDocument block(test::ParseXml(R"~(<solve_block item_count="all"/>)~"));
+        ItemList* const items = ItemList::GetActive();
+        ASSERT_NE(nullptr, items);
+        items->StartSolveBlock("b", block.Get(), room);
+        items->SetBlockAllFoundActions(ParseList(row.list));
+        items->AddItem("owl", SharedPtr<ActionSet>(new ActionSet()), SharedPtr<ActionList>(), "",
+                       false, false);
+        items->EndSolveBlock("b");
+        items->StartActivateSolveBlock("b");
+        items->FinishActivateSolveBlock("b");
+        items->Find(owl);
+        // The list runs from inside the section, which its run deletes.
+        EXPECT_TRUE(items->AllFound(true)) << row.list;
+        EXPECT_EQ(row.listed, Listed()) << row.list;
+        EXPECT_EQ(row.listed.back().first, Profile::s_activeSlot) << row.list;
+        ASSERT_NE(nullptr, ItemList::GetActive());
+        EXPECT_EQ(0u, ItemList::GetActive()->GetNumItems()) << "the new profile has no list";
     }
 }
