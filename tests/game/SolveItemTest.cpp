@@ -5,6 +5,8 @@
 #include "SolveTestSupport.h"
 #include "game/solveItems/FlagItems.h"
 #include "game/solveItems/FlipbookMode.h"
+#include "game/solveItems/LightPuzzle.h"
+#include "game/solveItems/RotateBlockPuzzle.h"
 #include "game/solveItems/SolveItemRegistration.h"
 #include "game/solveItems/VisibilityItems.h"
 #include "scene/sprites/Flipbook.h"
@@ -48,6 +50,11 @@ TEST_F(SolveItems, TheEightTagsTakeTheirNumbers)
     EXPECT_EQ(202u, solveItems::FlagSet::s_classID);
     EXPECT_EQ(203u, solveItems::FlipbookMode::s_classID);
     EXPECT_EQ(204u, solveItems::Hidden::s_classID);
+    EXPECT_EQ(206u, solveItems::LightPuzzle::s_classID);
+    EXPECT_EQ(207u, solveItems::RotateBlockPuzzle::s_classID);
+    EXPECT_EQ(&solveItems::LightPuzzle::MakeLightPuzzle, GetSolveItemFactoryMap()["light_puzzle"]);
+    EXPECT_EQ(&solveItems::RotateBlockPuzzle::MakeRotateBlockPuzzle,
+              GetSolveItemFactoryMap()["rotate_block_puzzle"]);
     EXPECT_EQ(208u, solveItems::Shown::s_classID);
 }
 
@@ -65,8 +72,7 @@ TEST_F(SolveItems, WhatEachTagMakes)
         {"<hidden layer=\"S\"/>", true},
         {"<item_list action_set=\"a\" found=\"f\"><i sprite=\"s\"/></item_list>", true},
         {"<light_puzzle/>", true},
-        // The rotate-block puzzle supplies this.
-        {"<rotate_block_puzzle/>", false},
+        {"<rotate_block_puzzle/>", true},
         {"<shown layer=\"S\"/>", true},
         {"<solve_block/>", false},
         {"<unknown/>", false},

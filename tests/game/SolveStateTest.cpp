@@ -117,8 +117,8 @@ RoutingCase const kRoutingCases[] = {
      "</solve_state>",
      "state: s solve=- unsolve=-"},
     {"an unknown element and an unknown item tag inside the state are skipped",
-     "<solve_state><mystery><t_item id=\"hidden\"/></mystery><rotate_block_puzzle><t_item "
-     "id=\"p\"/></rotate_block_puzzle><load_actions><note id=\"load\"/></load_actions><t_item id=\"s\"/>"
+     "<solve_state><mystery><t_item id=\"hidden\"/></mystery><unknown_puzzle><t_item "
+     "id=\"p\"/></unknown_puzzle><load_actions><note id=\"load\"/></load_actions><t_item id=\"s\"/>"
      "</solve_state>",
      "state: s solve=- unsolve=-"},
     {"an if routes its taken branch, in the state and in a block",

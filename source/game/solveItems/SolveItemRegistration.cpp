@@ -5,6 +5,7 @@
 #include "game/solveItems/FlipbookMode.h"
 #include "game/solveItems/ItemList.h"
 #include "game/solveItems/LightPuzzle.h"
+#include "game/solveItems/RotateBlockPuzzle.h"
 #include "game/solveItems/VisibilityItems.h"
 
 namespace quorl
@@ -29,8 +30,7 @@ Entry const kSolveItemClasses[] = {
     {"hidden", &solveItems::Hidden::MakeHidden, &solveItems::Hidden::s_classID}, // 204
     {"item_list", &solveItems::ItemList::MakeItemList, &solveItems::ItemList::s_classID}, // 205
     {"light_puzzle", &solveItems::LightPuzzle::MakeLightPuzzle, &solveItems::LightPuzzle::s_classID}, // 206
-    // solveItems::RotateBlockPuzzle takes this slot.
-    {"rotate_block_puzzle", nullptr, nullptr}, // 207
+    {"rotate_block_puzzle", &solveItems::RotateBlockPuzzle::MakeRotateBlockPuzzle, &solveItems::RotateBlockPuzzle::s_classID}, // 207
     {"shown", &solveItems::Shown::MakeShown, &solveItems::Shown::s_classID}, // 208
 };
 // clang-format on
