@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -54,6 +55,14 @@ inline std::string MakeScratchFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorl-bench-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// One line of the summary: the label and value ÷ baseline; nothing when the baseline is not
+// positive (a run that did not happen).
+inline void PrintRatio(char const* what, double value, double baseline)
+{
+    if (baseline > 0.0)
+        std::printf("%-62s %8.2f\n", what, value / baseline);
 }
 
 } // namespace quorl::bench

@@ -150,12 +150,6 @@ BENCHMARK(TickFlipbooks)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TickStatics)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CreateFlipbooks)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void Ratio(char const* what, double value, double baseline)
-{
-    if (baseline > 0.0)
-        std::printf("%-58s %8.2f\n", what, value / baseline);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,21 +180,21 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\nRatios (CPU time per iteration):\n");
-    Ratio("frame, 500 flipbooks / 500 statics", collector.Time("FrameFlipbooks/500"),
-          collector.Time("FrameStatics/500"));
-    Ratio("frame, 2000 flipbooks / 2000 statics", collector.Time("FrameFlipbooks/2000"),
-          collector.Time("FrameStatics/2000"));
-    Ratio("tick, 2000 flipbooks / 2000 statics", collector.Time("TickFlipbooks/2000"),
-          collector.Time("TickStatics/2000"));
+    bench::PrintRatio("frame, 500 flipbooks / 500 statics", collector.Time("FrameFlipbooks/500"),
+                      collector.Time("FrameStatics/500"));
+    bench::PrintRatio("frame, 2000 flipbooks / 2000 statics", collector.Time("FrameFlipbooks/2000"),
+                      collector.Time("FrameStatics/2000"));
+    bench::PrintRatio("tick, 2000 flipbooks / 2000 statics", collector.Time("TickFlipbooks/2000"),
+                      collector.Time("TickStatics/2000"));
     double const marginal =
         (collector.Time("TickFlipbooks/2000") - collector.Time("TickStatics/2000")) / 2000.0;
     if (collector.Time("TickStatics/2000") > 0.0)
         std::printf("%-58s %8.4f us\n", "stepping cost per flipbook", marginal);
-    Ratio("making 1000 flipbooks of one page file / making one",
-          collector.Time("CreateFlipbooks/1000"), collector.Time("CreateFlipbooks/1"));
+    bench::PrintRatio("making 1000 flipbooks of one page file / making one",
+                      collector.Time("CreateFlipbooks/1000"), collector.Time("CreateFlipbooks/1"));
     // Well below 1 when only the first flipbook reads the file and loads the image.
-    Ratio("  the same per flipbook", collector.Time("CreateFlipbooks/1000") / 1000.0,
-          collector.Time("CreateFlipbooks/1"));
+    bench::PrintRatio("  the same per flipbook", collector.Time("CreateFlipbooks/1000") / 1000.0,
+                      collector.Time("CreateFlipbooks/1"));
 
     view.Terminate();
     std::filesystem::remove_all(pattern);

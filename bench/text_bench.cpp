@@ -175,12 +175,6 @@ BENCHMARK(DrawStatics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ChangedLineSprite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ChangedLineDrawString)->Unit(benchmark::kMicrosecond);
 
-void Ratio(char const* what, double value, double baseline)
-{
-    if (baseline > 0.0)
-        std::printf("%-62s %8.2f\n", what, value / baseline);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,11 +218,11 @@ int main(int argc, char** argv)
 
     std::printf("\nRatios (CPU time per iteration):\n");
     // Near 1 when an unchanged string draws from its kept region like a static.
-    Ratio("frame, 200 unchanged strings / 200 statics of 100 x 20", collector.Time("DrawStrings"),
-          collector.Time("DrawStatics"));
+    bench::PrintRatio("frame, 200 unchanged strings / 200 statics of 100 x 20",
+                      collector.Time("DrawStrings"), collector.Time("DrawStatics"));
     // A little above 1: the composition, the comparison with the cache and the upload.
-    Ratio("changed 40-character line, sprite / Font::DrawString alone",
-          collector.Time("ChangedLineSprite"), collector.Time("ChangedLineDrawString"));
+    bench::PrintRatio("changed 40-character line, sprite / Font::DrawString alone",
+                      collector.Time("ChangedLineSprite"), collector.Time("ChangedLineDrawString"));
 
     s_font.Reset();
     StringTable::Shutdown();
