@@ -77,6 +77,8 @@ TEST(Registration, LayerTransitionListenersRunInTheDocumentedOrder)
     EXPECT_TRUE(Gesture::s_queuedListeners.empty());
     EXPECT_EQ(0u, Gesture::s_missedClickCount);
     Gesture::s_mouseDown = false;
+    // The listener holds this test's locals: it goes with them.
+    TransitionEvent::RemoveListener(later);
 }
 
 TEST(Registration, GestureCodesComeOutInTheDocumentedOrder)
