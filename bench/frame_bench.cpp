@@ -1,11 +1,12 @@
-// The engine's frame on the demo's busiest screen (the garden, its first screen) under SDL's
-// offscreen driver, whose context is Mesa's llvmpipe. The demo is opened from the built
-// Resources as the game opens it; one frame is Quorl::Tick, the clear, Quorl::Render and a
-// glFinish, measured as the CPU time of the whole process (llvmpipe draws on worker threads
-// of the process). The baseline draws the same textured quads in a tight loop with plain GL
-// calls: the same textures, source rectangles, positions, blending and order, with the same
-// clear and glFinish. Prints the ratio of the two, the time from the start of the process to
-// the first drawn frame of the first screen, and the peak resident memory.
+// The engine's frame on the demo's busiest screen (the garden with its inventory bar) under
+// SDL's offscreen driver, whose context is Mesa's llvmpipe. The demo is opened from the built
+// Resources as the game opens it, then the garden is opened as a screen. One frame is
+// Quorl::Tick, the clear, Quorl::Render and a glFinish, measured as the CPU time of the whole
+// process (llvmpipe draws on worker threads of the process). The baseline draws the same
+// textured quads in a tight loop with plain GL calls: the same textures, source rectangles,
+// positions, blending and order, with the same clear and glFinish. Prints the ratio of the
+// two, the time from the start of the process to the first drawn frame of the first screen,
+// and the peak resident memory.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORL_BUILD_BENCH=ON
 //   cmake --build build/release --target frame_bench && build/release/bench/frame_bench
@@ -13,6 +14,7 @@
 #include "core/SpriteDrawData.h"
 #include "core/Texture.h"
 #include "core/Utilities.h"
+#include "game/Screen.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "sdl/QuorlView.h"
@@ -53,6 +55,7 @@ std::vector<Quad> s_quads;
 unsigned s_layerWidth = 0;
 unsigned s_layerHeight = 0;
 
+// The quads of one layer, after those of the layers below it.
 void CollectQuads(Layer* layer)
 {
     s_layerWidth = layer->GetWidth();
@@ -194,28 +197,34 @@ int main(int argc, char** argv)
     glFinish();
     double const firstFrame = SecondsSinceProcessStart();
 
-    Layer* const screen = Layer::GetTopLayer();
-    if (!screen)
+    // The busiest screen: the garden, whose start actions add the inventory bar over it.
+    if (!Screen::SetScreen("garden"))
     {
-        std::fprintf(stderr, "frame_bench: the demo opened no screen\n");
+        std::fprintf(stderr, "frame_bench: the demo has no garden\n");
         return 1;
     }
-    CollectQuads(screen);
+    for (int i = 0; i < 10; ++i)
+    {
+        Quorl::Tick();
+        ClearFrame();
+        Quorl::Render();
+    }
+    glFinish();
+    for (Layer* layer : Layer::s_layers)
+        CollectQuads(layer);
 
     benchmark::RegisterBenchmark("EngineFrame", EngineFrame)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("PlainGLFrame", PlainGLFrame)->MeasureProcessCPUTime();
     bench::CpuTimeCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    std::printf("\nThe screen %s, %zu quads\n", screen->GetName().c_str(), s_quads.size());
-    double const engine = collector.TimeByPrefix("EngineFrame");
-    double const plain = collector.TimeByPrefix("PlainGLFrame");
-    if (plain > 0.0)
-        std::printf("%-50s %8.2f\n", "frame, engine / plain GL (process CPU time)", engine / plain);
-    std::printf("%-50s %8.3f s\n", "process start to the first drawn frame", firstFrame);
+    std::printf("\nThe garden's %zu layers, %zu quads\n", Layer::s_layers.size(), s_quads.size());
+    bench::PrintRatio("frame, engine / plain GL (process CPU time)",
+                      collector.TimeByPrefix("EngineFrame"), collector.TimeByPrefix("PlainGLFrame"));
+    std::printf("%-62s %8.3f s\n", "process start to the first drawn frame", firstFrame);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%-50s %8.1f MB\n", "peak resident memory", double(usage.ru_maxrss) / 1024.0);
+    std::printf("%-62s %8.1f MB\n", "peak resident memory", double(usage.ru_maxrss) / 1024.0);
 
     view.Terminate();
     std::filesystem::remove_all(pattern);

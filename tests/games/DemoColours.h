@@ -39,6 +39,12 @@ inline Rgb LaneGround(int y)
     return Mix(kGroundTop, kGroundBottom, float(y - 480) / 119.0f);
 }
 
+// The four state colours of every button the art draws: up, over, down and disabled.
+constexpr unsigned kUp = 0x3A6EA5;
+constexpr unsigned kOver = 0x5A9AD8;
+constexpr unsigned kDown = 0x1E3A5C;
+constexpr unsigned kDisabled = 0x707070;
+
 // Compressed textures keep colours to about 5 and 6 bits per channel.
 constexpr int kTolerance = 10;
 

@@ -20,12 +20,8 @@ namespace
 constexpr double kClickPitch = 1320.0;
 constexpr double kChime = 880.0;
 
-// What the art paints: the four state colours of every button, the menu's mat inside the
-// frame and the star.
-constexpr unsigned kUp = 0x3A6EA5;
-constexpr unsigned kOver = 0x5A9AD8;
-constexpr unsigned kDown = 0x1E3A5C;
-constexpr unsigned kDisabled = 0x707070;
+// What the art paints: the menu's mat inside the frame and the star (the buttons' state
+// colours are shared with the other demo tests).
 constexpr unsigned kMat = 0x3A3050;
 constexpr unsigned kStar = 0xF2C84B;
 
