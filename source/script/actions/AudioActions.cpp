@@ -89,13 +89,7 @@ void PlayStream::Terminate(Layer*, Sprite*, void** data)
 
 // --- play_wave ------------------------------------------------------------------------------
 
-char const* const PlayWave::s_qrlToken = "play_wave";
-unsigned PlayWave::s_classID = 0;
-
-Action* PlayWave::MakePlayWave(XmlNode const* node)
-{
-    return new PlayWave(node);
-}
+QUORL_ACTION_DEFINITION(PlayWave, "play_wave")
 
 PlayWave::PlayWave(XmlNode const* node) : m_wave(Text(node, "wave")) {}
 
@@ -109,13 +103,7 @@ void PlayWave::Terminate(Layer*, Sprite*, void**) {}
 
 // --- stop_stream ----------------------------------------------------------------------------
 
-char const* const StopStream::s_qrlToken = "stop_stream";
-unsigned StopStream::s_classID = 0;
-
-Action* StopStream::MakeStopStream(XmlNode const* node)
-{
-    return new StopStream(node);
-}
+QUORL_ACTION_DEFINITION(StopStream, "stop_stream")
 
 StopStream::StopStream(XmlNode const* node)
     : m_stream(Text(node, "stream")), m_streamGiven(!Text(node, "stream").empty())
@@ -135,13 +123,7 @@ void StopStream::Terminate(Layer*, Sprite*, void**) {}
 
 // --- stop_wave ------------------------------------------------------------------------------
 
-char const* const StopWave::s_qrlToken = "stop_wave";
-unsigned StopWave::s_classID = 0;
-
-Action* StopWave::MakeStopWave(XmlNode const* node)
-{
-    return new StopWave(node);
-}
+QUORL_ACTION_DEFINITION(StopWave, "stop_wave")
 
 StopWave::StopWave(XmlNode const* node) : m_wave(Text(node, "wave")) {}
 

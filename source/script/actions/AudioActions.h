@@ -17,6 +17,7 @@
 #include "script/ActionVarName.h"
 #include "script/RecordPool.h"
 #include "script/TargetActionList.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl
 {
@@ -29,9 +30,7 @@ namespace actions
 class PlayStream : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePlayStream(XmlNode const* node);
+    QUORL_ACTION_STATICS(PlayStream);
 
     // One visit that waits or runs forked: the stream it watches and the list to run after.
     struct PlayData
@@ -66,9 +65,7 @@ private:
 class PlayWave : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePlayWave(XmlNode const* node);
+    QUORL_ACTION_STATICS(PlayWave);
 
     // `wave` (name; absent reads as the empty name, which nothing registers).
     explicit PlayWave(XmlNode const* node);
@@ -82,9 +79,7 @@ private:
 class StopStream : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeStopStream(XmlNode const* node);
+    QUORL_ACTION_STATICS(StopStream);
 
     // `stream` (name; empty or absent: every one-shot stream).
     explicit StopStream(XmlNode const* node);
@@ -99,9 +94,7 @@ private:
 class StopWave : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeStopWave(XmlNode const* node);
+    QUORL_ACTION_STATICS(StopWave);
 
     // `wave` (name).
     explicit StopWave(XmlNode const* node);

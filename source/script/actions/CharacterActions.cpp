@@ -17,13 +17,7 @@ namespace quorl::actions
 
 // --- add_character --------------------------------------------------------------------------
 
-char const* const AddCharacter::s_qrlToken = "add_character";
-unsigned AddCharacter::s_classID = 0;
-
-Action* AddCharacter::MakeAddCharacter(XmlNode const* node)
-{
-    return new AddCharacter(node);
-}
+QUORL_ACTION_DEFINITION(AddCharacter, "add_character")
 
 AddCharacter::AddCharacter(XmlNode const* node)
     : m_character(AttributeText(node, "character")), m_layer(AttributeText(node, "layer"))
@@ -41,13 +35,7 @@ void AddCharacter::Terminate(Layer*, Sprite*, void**) {}
 
 // --- character_action -----------------------------------------------------------------------
 
-char const* const CharacterAction::s_qrlToken = "character_action";
-unsigned CharacterAction::s_classID = 0;
-
-Action* CharacterAction::MakeCharacterAction(XmlNode const* node)
-{
-    return new CharacterAction(node);
-}
+QUORL_ACTION_DEFINITION(CharacterAction, "character_action")
 
 CharacterAction::CharacterAction(XmlNode const* node)
     : m_character(AttributeText(node, "character")), m_action(AttributeText(node, "action")),
@@ -73,13 +61,7 @@ void CharacterAction::Terminate(Layer*, Sprite*, void**) {}
 
 // --- show_character, hide_character ---------------------------------------------------------
 
-char const* const ShowCharacter::s_qrlToken = "show_character";
-unsigned ShowCharacter::s_classID = 0;
-
-Action* ShowCharacter::MakeShowCharacter(XmlNode const* node)
-{
-    return new ShowCharacter(node);
-}
+QUORL_ACTION_DEFINITION(ShowCharacter, "show_character")
 
 ShowCharacter::ShowCharacter(XmlNode const* node) : m_character(AttributeText(node, "character")) {}
 
@@ -92,13 +74,7 @@ int ShowCharacter::Execute(Layer* layer, Sprite* sprite, void**)
 
 void ShowCharacter::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const HideCharacter::s_qrlToken = "hide_character";
-unsigned HideCharacter::s_classID = 0;
-
-Action* HideCharacter::MakeHideCharacter(XmlNode const* node)
-{
-    return new HideCharacter(node);
-}
+QUORL_ACTION_DEFINITION(HideCharacter, "hide_character")
 
 HideCharacter::HideCharacter(XmlNode const* node) : m_character(AttributeText(node, "character")) {}
 
@@ -113,13 +89,7 @@ void HideCharacter::Terminate(Layer*, Sprite*, void**) {}
 
 // --- teleport -------------------------------------------------------------------------------
 
-char const* const Teleport::s_qrlToken = "teleport";
-unsigned Teleport::s_classID = 0;
-
-Action* Teleport::MakeTeleport(XmlNode const* node)
-{
-    return new Teleport(node);
-}
+QUORL_ACTION_DEFINITION(Teleport, "teleport")
 
 Teleport::Teleport(XmlNode const* node)
     : m_character(AttributeText(node, "character")), m_target(AttributeText(node, "target"))

@@ -21,6 +21,7 @@
 #include "script/TargetCharacter.h"
 #include "script/TargetLayer.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl
 {
@@ -33,9 +34,7 @@ namespace actions
 class AddCharacter : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAddCharacter(XmlNode const* node);
+    QUORL_ACTION_STATICS(AddCharacter);
 
     // `character` (text with tokens, required), `layer` (empty: the run's layer).
     explicit AddCharacter(XmlNode const* node);
@@ -50,9 +49,7 @@ private:
 class CharacterAction : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeCharacterAction(XmlNode const* node);
+    QUORL_ACTION_STATICS(CharacterAction);
 
     // `character`, `action` (the animation, text with tokens), `face_sprite` (empty: no
     // facing; unresolved: no facing).
@@ -69,9 +66,7 @@ private:
 class ShowCharacter : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeShowCharacter(XmlNode const* node);
+    QUORL_ACTION_STATICS(ShowCharacter);
 
     // `character`.
     explicit ShowCharacter(XmlNode const* node);
@@ -85,9 +80,7 @@ private:
 class HideCharacter : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeHideCharacter(XmlNode const* node);
+    QUORL_ACTION_STATICS(HideCharacter);
 
     // `character`.
     explicit HideCharacter(XmlNode const* node);
@@ -101,9 +94,7 @@ private:
 class Teleport : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeTeleport(XmlNode const* node);
+    QUORL_ACTION_STATICS(Teleport);
 
     // `character`, `target` (empty: the acting sprite); both must resolve.
     explicit Teleport(XmlNode const* node);
@@ -118,9 +109,7 @@ private:
 class ChaseCursor : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeChaseCursor(XmlNode const* node);
+    QUORL_ACTION_STATICS(ChaseCursor);
 
     // The run's record: the character resolved at the first call.
     struct ChaseData

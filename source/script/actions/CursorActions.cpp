@@ -34,13 +34,7 @@ bool ModeName(ActionVarName const& mode, Layer* layer, Sprite* sprite, std::stri
 
 // --- set_cursor_mode, set_temp_cursor_mode, restore_cursor_mode -----------------------------
 
-char const* const SetCursorMode::s_qrlToken = "set_cursor_mode";
-unsigned SetCursorMode::s_classID = 0;
-
-Action* SetCursorMode::MakeSetCursorMode(XmlNode const* node)
-{
-    return new SetCursorMode(node);
-}
+QUORL_ACTION_DEFINITION(SetCursorMode, "set_cursor_mode")
 
 SetCursorMode::SetCursorMode(XmlNode const* node) : m_mode(AttributeText(node, "mode")) {}
 
@@ -54,13 +48,7 @@ int SetCursorMode::Execute(Layer* layer, Sprite* sprite, void**)
 
 void SetCursorMode::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const SetTempCursorMode::s_qrlToken = "set_temp_cursor_mode";
-unsigned SetTempCursorMode::s_classID = 0;
-
-Action* SetTempCursorMode::MakeSetTempCursorMode(XmlNode const* node)
-{
-    return new SetTempCursorMode(node);
-}
+QUORL_ACTION_DEFINITION(SetTempCursorMode, "set_temp_cursor_mode")
 
 SetTempCursorMode::SetTempCursorMode(XmlNode const* node) : m_mode(AttributeText(node, "mode")) {}
 
@@ -74,13 +62,7 @@ int SetTempCursorMode::Execute(Layer* layer, Sprite* sprite, void**)
 
 void SetTempCursorMode::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const RestoreCursorMode::s_qrlToken = "restore_cursor_mode";
-unsigned RestoreCursorMode::s_classID = 0;
-
-Action* RestoreCursorMode::MakeRestoreCursorMode(XmlNode const* node)
-{
-    return new RestoreCursorMode(node);
-}
+QUORL_ACTION_DEFINITION(RestoreCursorMode, "restore_cursor_mode")
 
 RestoreCursorMode::RestoreCursorMode(XmlNode const*) {}
 
@@ -94,13 +76,7 @@ void RestoreCursorMode::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_cursor_mode -------------------------------------------------------------------------
 
-char const* const IfCursorMode::s_qrlToken = "if_cursor_mode";
-unsigned IfCursorMode::s_classID = 0;
-
-Action* IfCursorMode::MakeIfCursorMode(XmlNode const* node)
-{
-    return new IfCursorMode(node);
-}
+QUORL_ACTION_DEFINITION(IfCursorMode, "if_cursor_mode")
 
 IfCursorMode::IfCursorMode(XmlNode const* node)
     : Conditional(node), m_mode(AttributeText(node, "mode"))
@@ -120,13 +96,7 @@ void IfCursorMode::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_cursor_glow ------------------------------------------------------------------------
 
-char const* const SetCursorGlow::s_qrlToken = "set_cursor_glow";
-unsigned SetCursorGlow::s_classID = 0;
-
-Action* SetCursorGlow::MakeSetCursorGlow(XmlNode const* node)
-{
-    return new SetCursorGlow(node);
-}
+QUORL_ACTION_DEFINITION(SetCursorGlow, "set_cursor_glow")
 
 SetCursorGlow::SetCursorGlow(XmlNode const* node)
     : m_color(Utilities::ParseColor(node, nullptr, nullptr, 0))
@@ -143,13 +113,7 @@ void SetCursorGlow::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_pickup_cursor, limit_to_cursor_mode ------------------------------------------------
 
-char const* const SetPickupCursor::s_qrlToken = "set_pickup_cursor";
-unsigned SetPickupCursor::s_classID = 0;
-
-Action* SetPickupCursor::MakeSetPickupCursor(XmlNode const* node)
-{
-    return new SetPickupCursor(node);
-}
+QUORL_ACTION_DEFINITION(SetPickupCursor, "set_pickup_cursor")
 
 SetPickupCursor::SetPickupCursor(XmlNode const* node)
     : m_sprite(AttributeText(node, "sprite")), m_cursor(AttributeText(node, "cursor"))
@@ -173,13 +137,7 @@ int SetPickupCursor::Execute(Layer* layer, Sprite* sprite, void**)
 
 void SetPickupCursor::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const LimitToCursorMode::s_qrlToken = "limit_to_cursor_mode";
-unsigned LimitToCursorMode::s_classID = 0;
-
-Action* LimitToCursorMode::MakeLimitToCursorMode(XmlNode const* node)
-{
-    return new LimitToCursorMode(node);
-}
+QUORL_ACTION_DEFINITION(LimitToCursorMode, "limit_to_cursor_mode")
 
 LimitToCursorMode::LimitToCursorMode(XmlNode const* node)
     : m_sprite(AttributeText(node, "sprite")), m_cursorMode(AttributeText(node, "cursor_mode"))

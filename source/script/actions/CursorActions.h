@@ -15,6 +15,7 @@
 #include "script/Action.h"
 #include "script/ActionVarName.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -23,9 +24,7 @@ namespace quorl::actions
 class SetCursorMode : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetCursorMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetCursorMode);
 
     // `mode` (text with tokens; written empty: the acting sprite's name, none: nothing).
     explicit SetCursorMode(XmlNode const* node);
@@ -39,9 +38,7 @@ private:
 class SetTempCursorMode : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetTempCursorMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetTempCursorMode);
 
     // `mode` as set_cursor_mode reads it.
     explicit SetTempCursorMode(XmlNode const* node);
@@ -55,9 +52,7 @@ private:
 class RestoreCursorMode : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRestoreCursorMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(RestoreCursorMode);
 
     explicit RestoreCursorMode(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -67,9 +62,7 @@ public:
 class IfCursorMode : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfCursorMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfCursorMode);
 
     // `mode` (text with tokens, required), and the branches.
     explicit IfCursorMode(XmlNode const* node);
@@ -83,9 +76,7 @@ private:
 class SetCursorGlow : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetCursorGlow(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetCursorGlow);
 
     // The element's colour attributes (ARGB, 0 when absent: no glow).
     explicit SetCursorGlow(XmlNode const* node);
@@ -99,9 +90,7 @@ private:
 class SetPickupCursor : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetPickupCursor(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetPickupCursor);
 
     // `sprite` (empty: the acting sprite); `cursor` (text with tokens; written empty: the
     // sprite's pickup cursor is taken away).
@@ -117,9 +106,7 @@ private:
 class LimitToCursorMode : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeLimitToCursorMode(XmlNode const* node);
+    QUORL_ACTION_STATICS(LimitToCursorMode);
 
     // `sprite` (empty: the acting sprite); `cursor_mode` (text with tokens; empty: no limit).
     explicit LimitToCursorMode(XmlNode const* node);

@@ -23,13 +23,7 @@ Clock* GetClock(ActionVarName const& name, Layer* layer, Sprite* sprite)
 
 // --- goto ---------------------------------------------------------------------------------
 
-char const* const Goto::s_qrlToken = "goto";
-unsigned Goto::s_classID = 0;
-
-Action* Goto::MakeGoto(XmlNode const* node)
-{
-    return new Goto(node);
-}
+QUORL_ACTION_DEFINITION(Goto, "goto")
 
 Goto::Goto(XmlNode const* node) : m_label(AttributeText(node, "label")) {}
 
@@ -99,13 +93,7 @@ void Delay::Terminate(Layer*, Sprite*, void** data)
 
 // --- run_action_list ----------------------------------------------------------------------
 
-char const* const RunActionList::s_qrlToken = "run_action_list";
-unsigned RunActionList::s_classID = 0;
-
-Action* RunActionList::MakeRunActionList(XmlNode const* node)
-{
-    return new RunActionList(node);
-}
+QUORL_ACTION_DEFINITION(RunActionList, "run_action_list")
 
 RunActionList::RunActionList(XmlNode const* node)
     : m_list(AttributeText(node, "action_list"), false)
@@ -128,13 +116,7 @@ void RunActionList::Terminate(Layer*, Sprite*, void**) {}
 
 // --- queue_action_list --------------------------------------------------------------------
 
-char const* const QueueActionList::s_qrlToken = "queue_action_list";
-unsigned QueueActionList::s_classID = 0;
-
-Action* QueueActionList::MakeQueueActionList(XmlNode const* node)
-{
-    return new QueueActionList(node);
-}
+QUORL_ACTION_DEFINITION(QueueActionList, "queue_action_list")
 
 QueueActionList::QueueActionList(XmlNode const* node)
     : m_list(AttributeText(node, "action_list"), true), m_sprite(AttributeText(node, "sprite"))
@@ -161,13 +143,7 @@ void QueueActionList::Terminate(Layer*, Sprite*, void**) {}
 
 // --- pause and resume ---------------------------------------------------------------------
 
-char const* const Pause::s_qrlToken = "pause";
-unsigned Pause::s_classID = 0;
-
-Action* Pause::MakePause(XmlNode const* node)
-{
-    return new Pause(node);
-}
+QUORL_ACTION_DEFINITION(Pause, "pause")
 
 Pause::Pause(XmlNode const* node) : m_clock(AttributeText(node, "clock")) {}
 
@@ -179,13 +155,7 @@ int Pause::Execute(Layer* layer, Sprite* sprite, void**)
 
 void Pause::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const Resume::s_qrlToken = "resume";
-unsigned Resume::s_classID = 0;
-
-Action* Resume::MakeResume(XmlNode const* node)
-{
-    return new Resume(node);
-}
+QUORL_ACTION_DEFINITION(Resume, "resume")
 
 Resume::Resume(XmlNode const* node) : m_clock(AttributeText(node, "clock"))
 {

@@ -15,6 +15,7 @@
 #include "script/RecordPool.h"
 #include "script/TargetActionList.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl
 {
@@ -27,9 +28,7 @@ namespace actions
 class Goto : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeGoto(XmlNode const* node);
+    QUORL_ACTION_STATICS(Goto);
 
     // `label` (text with tokens, required).
     explicit Goto(XmlNode const* node);
@@ -43,9 +42,7 @@ private:
 class Delay : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeDelay(XmlNode const* node);
+    QUORL_ACTION_STATICS(Delay);
 
     // One waiting visit: the start on the clock it waits on (kept for the whole wait).
     struct DelayData
@@ -73,9 +70,7 @@ private:
 class RunActionList : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRunActionList(XmlNode const* node);
+    QUORL_ACTION_STATICS(RunActionList);
 
     // `action_list` (list name without the global search, required).
     explicit RunActionList(XmlNode const* node);
@@ -90,9 +85,7 @@ private:
 class QueueActionList : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeQueueActionList(XmlNode const* node);
+    QUORL_ACTION_STATICS(QueueActionList);
 
     // `action_list` (list name, the global search allowed, required), `sprite` (empty: the
     // caller's layer and sprite; else that sprite and the layer it was found in).
@@ -109,9 +102,7 @@ private:
 class Pause : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePause(XmlNode const* node);
+    QUORL_ACTION_STATICS(Pause);
 
     // `clock` (clock name, empty: the default clock).
     explicit Pause(XmlNode const* node);
@@ -125,9 +116,7 @@ private:
 class Resume : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeResume(XmlNode const* node);
+    QUORL_ACTION_STATICS(Resume);
 
     // `clock` (clock name, empty: the default clock), `force` (boolean, 0).
     explicit Resume(XmlNode const* node);

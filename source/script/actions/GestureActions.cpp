@@ -14,13 +14,7 @@ namespace quorl::actions
 
 // --- activate_listener --------------------------------------------------------------------
 
-char const* const ActivateGestureListener::s_qrlToken = "activate_listener";
-unsigned ActivateGestureListener::s_classID = 0;
-
-Action* ActivateGestureListener::MakeActivateGestureListener(XmlNode const* node)
-{
-    return new ActivateGestureListener(node);
-}
+QUORL_ACTION_DEFINITION(ActivateGestureListener, "activate_listener")
 
 ActivateGestureListener::ActivateGestureListener(XmlNode const* node)
     : m_sprite(AttributeText(node, "sprite")), m_name(AttributeText(node, "name"))
@@ -41,13 +35,7 @@ void ActivateGestureListener::Terminate(Layer*, Sprite*, void**) {}
 
 // --- apply_gesture ------------------------------------------------------------------------
 
-char const* const ApplyGesture::s_qrlToken = "apply_gesture";
-unsigned ApplyGesture::s_classID = 0;
-
-Action* ApplyGesture::MakeApplyGesture(XmlNode const* node)
-{
-    return new ApplyGesture(node);
-}
+QUORL_ACTION_DEFINITION(ApplyGesture, "apply_gesture")
 
 ApplyGesture::ApplyGesture(XmlNode const* node)
     : m_sprite(AttributeText(node, "sprite")),
@@ -75,13 +63,7 @@ void ApplyGesture::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_missed_click_actions, set_missed_click_count -------------------------------------
 
-char const* const SetMissedClickActions::s_qrlToken = "set_missed_click_actions";
-unsigned SetMissedClickActions::s_classID = 0;
-
-Action* SetMissedClickActions::MakeSetMissedClickActions(XmlNode const* node)
-{
-    return new SetMissedClickActions(node);
-}
+QUORL_ACTION_DEFINITION(SetMissedClickActions, "set_missed_click_actions")
 
 SetMissedClickActions::SetMissedClickActions(XmlNode const* node)
     : m_list(AttributeText(node, "action_list"), false)
@@ -100,13 +82,7 @@ int SetMissedClickActions::Execute(Layer* layer, Sprite* sprite, void**)
 
 void SetMissedClickActions::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const SetMissedClickCount::s_qrlToken = "set_missed_click_count";
-unsigned SetMissedClickCount::s_classID = 0;
-
-Action* SetMissedClickCount::MakeSetMissedClickCount(XmlNode const* node)
-{
-    return new SetMissedClickCount(node);
-}
+QUORL_ACTION_DEFINITION(SetMissedClickCount, "set_missed_click_count")
 
 SetMissedClickCount::SetMissedClickCount(XmlNode const* node)
 {

@@ -15,6 +15,7 @@
 #include "script/ActionVarName.h"
 #include "script/TargetActionList.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl::actions
 {
@@ -22,9 +23,7 @@ namespace quorl::actions
 class ActivateGestureListener : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeActivateGestureListener(XmlNode const* node);
+    QUORL_ACTION_STATICS(ActivateGestureListener);
 
     // `sprite` (empty: the acting sprite), `name` (entry name, required).
     explicit ActivateGestureListener(XmlNode const* node);
@@ -39,9 +38,7 @@ private:
 class ApplyGesture : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeApplyGesture(XmlNode const* node);
+    QUORL_ACTION_STATICS(ApplyGesture);
 
     // `sprite` (empty: the acting sprite); `gesture` (one gesture name, required, taken as
     // its code now: 0, which no entry holds, for an unregistered name); `cursor_mode` (text
@@ -62,9 +59,7 @@ private:
 class SetMissedClickActions : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetMissedClickActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetMissedClickActions);
 
     // `action_list` (list name without the global search; empty: no list), `count`
     // (unsigned, 0: every missed click).
@@ -82,9 +77,7 @@ private:
 class SetMissedClickCount : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetMissedClickCount(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetMissedClickCount);
 
     // `count` (unsigned, 0): the next missed click runs key 0 and key count + 1.
     explicit SetMissedClickCount(XmlNode const* node);

@@ -37,13 +37,7 @@ unsigned ReadUnsigned(XmlNode const* node, char const* name)
 
 // --- add_hint -----------------------------------------------------------------------------
 
-char const* const AddHint::s_qrlToken = "add_hint";
-unsigned AddHint::s_classID = 0;
-
-Action* AddHint::MakeAddHint(XmlNode const* node)
-{
-    return new AddHint(node);
-}
+QUORL_ACTION_DEFINITION(AddHint, "add_hint")
 
 AddHint::AddHint(XmlNode const* node) : Conditional(node), m_updateDisplay(ReadUpdateDisplay(node))
 {
@@ -64,13 +58,7 @@ void AddHint::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_hints ----------------------------------------------------------------------------
 
-char const* const SetHints::s_qrlToken = "set_hints";
-unsigned SetHints::s_classID = 0;
-
-Action* SetHints::MakeSetHints(XmlNode const* node)
-{
-    return new SetHints(node);
-}
+QUORL_ACTION_DEFINITION(SetHints, "set_hints")
 
 SetHints::SetHints(XmlNode const* node)
     : m_number(ReadUnsigned(node, "number")), m_max(ReadUnsigned(node, "max")),
@@ -89,13 +77,7 @@ void SetHints::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_update_hint_actions --------------------------------------------------------------
 
-char const* const SetUpdateHintActions::s_qrlToken = "set_update_hint_actions";
-unsigned SetUpdateHintActions::s_classID = 0;
-
-Action* SetUpdateHintActions::MakeSetUpdateHintActions(XmlNode const* node)
-{
-    return new SetUpdateHintActions(node);
-}
+QUORL_ACTION_DEFINITION(SetUpdateHintActions, "set_update_hint_actions")
 
 SetUpdateHintActions::SetUpdateHintActions(XmlNode const* node)
     : m_list(XmlNode::GetText(node, "action_list"), false), m_number(ReadUnsigned(node, "number"))
@@ -118,13 +100,7 @@ void SetUpdateHintActions::Terminate(Layer*, Sprite*, void**) {}
 
 // --- hint_item ----------------------------------------------------------------------------
 
-char const* const HintItem::s_qrlToken = "hint_item";
-unsigned HintItem::s_classID = 0;
-
-Action* HintItem::MakeHintItem(XmlNode const* node)
-{
-    return new HintItem(node);
-}
+QUORL_ACTION_DEFINITION(HintItem, "hint_item")
 
 HintItem::HintItem(XmlNode const* node)
     : m_hintList(XmlNode::GetText(node, "hint_action_list"), false),
@@ -185,13 +161,7 @@ void HintItem::Terminate(Layer*, Sprite*, void**) {}
 
 // --- update_hint_display ------------------------------------------------------------------
 
-char const* const UpdateHintDisplay::s_qrlToken = "update_hint_display";
-unsigned UpdateHintDisplay::s_classID = 0;
-
-Action* UpdateHintDisplay::MakeUpdateHintDisplay(XmlNode const* node)
-{
-    return new UpdateHintDisplay(node);
-}
+QUORL_ACTION_DEFINITION(UpdateHintDisplay, "update_hint_display")
 
 UpdateHintDisplay::UpdateHintDisplay(XmlNode const*) {}
 

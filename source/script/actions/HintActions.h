@@ -26,6 +26,7 @@
 
 #include "script/Action.h"
 #include "script/TargetActionList.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -34,9 +35,7 @@ namespace quorl::actions
 class AddHint : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAddHint(XmlNode const* node);
+    QUORL_ACTION_STATICS(AddHint);
 
     explicit AddHint(XmlNode const* node);
     // A visit whose layer or sprite dies during the evaluation runs its branch without it.
@@ -50,9 +49,7 @@ private:
 class SetHints : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetHints(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetHints);
 
     explicit SetHints(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -67,9 +64,7 @@ private:
 class SetUpdateHintActions : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetUpdateHintActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetUpdateHintActions);
 
     explicit SetUpdateHintActions(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -83,9 +78,7 @@ private:
 class HintItem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeHintItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(HintItem);
 
     explicit HintItem(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -102,9 +95,7 @@ private:
 class UpdateHintDisplay : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeUpdateHintDisplay(XmlNode const* node);
+    QUORL_ACTION_STATICS(UpdateHintDisplay);
 
     explicit UpdateHintDisplay(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

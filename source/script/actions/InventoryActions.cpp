@@ -42,13 +42,7 @@ void QueuePage(bool next)
 
 // --- add, remove and replace ----------------------------------------------------------------
 
-char const* const AddInventoryItem::s_qrlToken = "add_inventory_item";
-unsigned AddInventoryItem::s_classID = 0;
-
-Action* AddInventoryItem::MakeAddInventoryItem(XmlNode const* node)
-{
-    return new AddInventoryItem(node);
-}
+QUORL_ACTION_DEFINITION(AddInventoryItem, "add_inventory_item")
 
 AddInventoryItem::AddInventoryItem(XmlNode const* node) : m_item(AttributeText(node, "item")) {}
 
@@ -64,13 +58,7 @@ int AddInventoryItem::Execute(Layer* layer, Sprite* sprite, void**)
 
 void AddInventoryItem::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const RemoveInventoryItem::s_qrlToken = "remove_inventory_item";
-unsigned RemoveInventoryItem::s_classID = 0;
-
-Action* RemoveInventoryItem::MakeRemoveInventoryItem(XmlNode const* node)
-{
-    return new RemoveInventoryItem(node);
-}
+QUORL_ACTION_DEFINITION(RemoveInventoryItem, "remove_inventory_item")
 
 RemoveInventoryItem::RemoveInventoryItem(XmlNode const* node)
     : m_item(AttributeText(node, "item"))
@@ -89,13 +77,7 @@ int RemoveInventoryItem::Execute(Layer* layer, Sprite* sprite, void**)
 
 void RemoveInventoryItem::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const ReplaceInventoryItem::s_qrlToken = "replace_inventory_item";
-unsigned ReplaceInventoryItem::s_classID = 0;
-
-Action* ReplaceInventoryItem::MakeReplaceInventoryItem(XmlNode const* node)
-{
-    return new ReplaceInventoryItem(node);
-}
+QUORL_ACTION_DEFINITION(ReplaceInventoryItem, "replace_inventory_item")
 
 ReplaceInventoryItem::ReplaceInventoryItem(XmlNode const* node)
     : m_current(AttributeText(node, "current")), m_new(AttributeText(node, "new"))
@@ -120,13 +102,7 @@ void ReplaceInventoryItem::Terminate(Layer*, Sprite*, void**) {}
 
 // --- the test -------------------------------------------------------------------------------
 
-char const* const IfHasInventoryItem::s_qrlToken = "if_has_inventory_item";
-unsigned IfHasInventoryItem::s_classID = 0;
-
-Action* IfHasInventoryItem::MakeIfHasInventoryItem(XmlNode const* node)
-{
-    return new IfHasInventoryItem(node);
-}
+QUORL_ACTION_DEFINITION(IfHasInventoryItem, "if_has_inventory_item")
 
 IfHasInventoryItem::IfHasInventoryItem(XmlNode const* node)
     : Conditional(node), m_item(AttributeText(node, "item"))
@@ -186,13 +162,7 @@ void PreviousInventoryPage::Terminate(Layer*, Sprite*, void**) {}
 
 // --- the group run --------------------------------------------------------------------------
 
-char const* const QueueInventoryActionList::s_qrlToken = "queue_inventory_action_list";
-unsigned QueueInventoryActionList::s_classID = 0;
-
-Action* QueueInventoryActionList::MakeQueueInventoryActionList(XmlNode const* node)
-{
-    return new QueueInventoryActionList(node);
-}
+QUORL_ACTION_DEFINITION(QueueInventoryActionList, "queue_inventory_action_list")
 
 QueueInventoryActionList::QueueInventoryActionList(XmlNode const* node)
     : Conditional(node), m_list(AttributeText(node, "action_list"), false),

@@ -21,6 +21,7 @@
 #include "script/Action.h"
 #include "script/ActionVarName.h"
 #include "script/TargetActionList.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -29,9 +30,7 @@ namespace quorl::actions
 class AddInventoryItem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAddInventoryItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(AddInventoryItem);
 
     explicit AddInventoryItem(XmlNode const* node);
     ~AddInventoryItem() override;
@@ -45,9 +44,7 @@ private:
 class RemoveInventoryItem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRemoveInventoryItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(RemoveInventoryItem);
 
     explicit RemoveInventoryItem(XmlNode const* node);
     ~RemoveInventoryItem() override;
@@ -61,9 +58,7 @@ private:
 class ReplaceInventoryItem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeReplaceInventoryItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(ReplaceInventoryItem);
 
     explicit ReplaceInventoryItem(XmlNode const* node);
     ~ReplaceInventoryItem() override;
@@ -78,9 +73,7 @@ private:
 class IfHasInventoryItem : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfHasInventoryItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfHasInventoryItem);
 
     explicit IfHasInventoryItem(XmlNode const* node);
     ~IfHasInventoryItem() override;
@@ -94,9 +87,7 @@ private:
 class NextInventoryPage : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeNextInventoryPage(XmlNode const* node);
+    QUORL_ACTION_STATICS(NextInventoryPage);
 
     NextInventoryPage() = default;
     ~NextInventoryPage() override;
@@ -107,9 +98,7 @@ public:
 class PreviousInventoryPage : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePreviousInventoryPage(XmlNode const* node);
+    QUORL_ACTION_STATICS(PreviousInventoryPage);
 
     PreviousInventoryPage() = default;
     ~PreviousInventoryPage() override;
@@ -120,9 +109,7 @@ public:
 class QueueInventoryActionList : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeQueueInventoryActionList(XmlNode const* node);
+    QUORL_ACTION_STATICS(QueueInventoryActionList);
 
     explicit QueueInventoryActionList(XmlNode const* node);
     ~QueueInventoryActionList() override;

@@ -12,13 +12,7 @@ using profileSections::ItemList;
 
 // --- find_item --------------------------------------------------------------------------------
 
-char const* const FindItem::s_qrlToken = "find_item";
-unsigned FindItem::s_classID = 0;
-
-Action* FindItem::MakeFindItem(XmlNode const* node)
-{
-    return new FindItem(node);
-}
+QUORL_ACTION_DEFINITION(FindItem, "find_item")
 
 FindItem::FindItem(XmlNode const* node) : m_item(XmlNode::GetText(node, "item")) {}
 
@@ -35,13 +29,7 @@ void FindItem::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_found_item ----------------------------------------------------------------------------
 
-char const* const IfFoundItem::s_qrlToken = "if_found_item";
-unsigned IfFoundItem::s_classID = 0;
-
-Action* IfFoundItem::MakeIfFoundItem(XmlNode const* node)
-{
-    return new IfFoundItem(node);
-}
+QUORL_ACTION_DEFINITION(IfFoundItem, "if_found_item")
 
 IfFoundItem::IfFoundItem(XmlNode const* node)
     : EvaluatedConditional(node), m_sprite(XmlNode::GetText(node, "sprite"))
@@ -59,13 +47,7 @@ EvaluatedConditional::Answer IfFoundItem::Evaluate(Layer* layer, Sprite* sprite)
 
 // --- if_found_all_in_view ---------------------------------------------------------------------
 
-char const* const IfFoundAllInView::s_qrlToken = "if_found_all_in_view";
-unsigned IfFoundAllInView::s_classID = 0;
-
-Action* IfFoundAllInView::MakeIfFoundAllInView(XmlNode const* node)
-{
-    return new IfFoundAllInView(node);
-}
+QUORL_ACTION_DEFINITION(IfFoundAllInView, "if_found_all_in_view")
 
 IfFoundAllInView::IfFoundAllInView(XmlNode const* node) : EvaluatedConditional(node) {}
 

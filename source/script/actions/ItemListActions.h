@@ -11,6 +11,7 @@
 
 #include "script/Action.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -19,9 +20,7 @@ namespace quorl::actions
 class FindItem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeFindItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(FindItem);
 
     explicit FindItem(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -34,9 +33,7 @@ private:
 class IfFoundItem : public EvaluatedConditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfFoundItem(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfFoundItem);
 
     explicit IfFoundItem(XmlNode const* node);
     Answer Evaluate(Layer* layer, Sprite* sprite) override;
@@ -48,9 +45,7 @@ private:
 class IfFoundAllInView : public EvaluatedConditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfFoundAllInView(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfFoundAllInView);
 
     explicit IfFoundAllInView(XmlNode const* node);
     Answer Evaluate(Layer* layer, Sprite* sprite) override;

@@ -32,13 +32,7 @@ void QueueRemoveTopLayer()
 
 // --- show_layer, hide_layer ---------------------------------------------------------------
 
-char const* const ShowLayer::s_qrlToken = "show_layer";
-unsigned ShowLayer::s_classID = 0;
-
-Action* ShowLayer::MakeShowLayer(XmlNode const* node)
-{
-    return new ShowLayer(node);
-}
+QUORL_ACTION_DEFINITION(ShowLayer, "show_layer")
 
 ShowLayer::ShowLayer(XmlNode const* node) : m_layer(AttributeText(node, "layer")) {}
 
@@ -51,13 +45,7 @@ int ShowLayer::Execute(Layer* layer, Sprite* sprite, void**)
 
 void ShowLayer::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const HideLayer::s_qrlToken = "hide_layer";
-unsigned HideLayer::s_classID = 0;
-
-Action* HideLayer::MakeHideLayer(XmlNode const* node)
-{
-    return new HideLayer(node);
-}
+QUORL_ACTION_DEFINITION(HideLayer, "hide_layer")
 
 HideLayer::HideLayer(XmlNode const* node) : m_layer(AttributeText(node, "layer")) {}
 
@@ -72,13 +60,7 @@ void HideLayer::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_layer_name -----------------------------------------------------------------------
 
-char const* const SetLayerName::s_qrlToken = "set_layer_name";
-unsigned SetLayerName::s_classID = 0;
-
-Action* SetLayerName::MakeSetLayerName(XmlNode const* node)
-{
-    return new SetLayerName(node);
-}
+QUORL_ACTION_DEFINITION(SetLayerName, "set_layer_name")
 
 SetLayerName::SetLayerName(XmlNode const* node)
     : m_layer(AttributeText(node, "current")), m_name(AttributeText(node, "new"))
@@ -100,13 +82,7 @@ void SetLayerName::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_layer_background, set_layer_color ------------------------------------------------
 
-char const* const SetLayerBackground::s_qrlToken = "set_layer_background";
-unsigned SetLayerBackground::s_classID = 0;
-
-Action* SetLayerBackground::MakeSetLayerBackground(XmlNode const* node)
-{
-    return new SetLayerBackground(node);
-}
+QUORL_ACTION_DEFINITION(SetLayerBackground, "set_layer_background")
 
 SetLayerBackground::SetLayerBackground(XmlNode const* node)
     : m_layer(AttributeText(node, "layer")),
@@ -123,13 +99,7 @@ int SetLayerBackground::Execute(Layer* layer, Sprite* sprite, void**)
 
 void SetLayerBackground::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const SetLayerColor::s_qrlToken = "set_layer_color";
-unsigned SetLayerColor::s_classID = 0;
-
-Action* SetLayerColor::MakeSetLayerColor(XmlNode const* node)
-{
-    return new SetLayerColor(node);
-}
+QUORL_ACTION_DEFINITION(SetLayerColor, "set_layer_color")
 
 SetLayerColor::SetLayerColor(XmlNode const* node)
     : m_layer(AttributeText(node, "layer")),
@@ -148,13 +118,7 @@ void SetLayerColor::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_layer_exists, if_has_locked_layer -------------------------------------------------
 
-char const* const IfLayerExists::s_qrlToken = "if_layer_exists";
-unsigned IfLayerExists::s_classID = 0;
-
-Action* IfLayerExists::MakeIfLayerExists(XmlNode const* node)
-{
-    return new IfLayerExists(node);
-}
+QUORL_ACTION_DEFINITION(IfLayerExists, "if_layer_exists")
 
 IfLayerExists::IfLayerExists(XmlNode const* node)
     : Conditional(node), m_layer(AttributeText(node, "layer"))
@@ -170,13 +134,7 @@ int IfLayerExists::Execute(Layer* layer, Sprite* sprite, void** data)
 
 void IfLayerExists::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const IfHasLockedLayer::s_qrlToken = "if_has_locked_layer";
-unsigned IfHasLockedLayer::s_classID = 0;
-
-Action* IfHasLockedLayer::MakeIfHasLockedLayer(XmlNode const* node)
-{
-    return new IfHasLockedLayer(node);
-}
+QUORL_ACTION_DEFINITION(IfHasLockedLayer, "if_has_locked_layer")
 
 IfHasLockedLayer::IfHasLockedLayer(XmlNode const* node) : Conditional(node) {}
 
@@ -191,13 +149,7 @@ void IfHasLockedLayer::Terminate(Layer*, Sprite*, void**) {}
 
 // --- The stack ----------------------------------------------------------------------------
 
-char const* const FloatTopLayer::s_qrlToken = "float_top_layer";
-unsigned FloatTopLayer::s_classID = 0;
-
-Action* FloatTopLayer::MakeFloatTopLayer(XmlNode const* node)
-{
-    return new FloatTopLayer(node);
-}
+QUORL_ACTION_DEFINITION(FloatTopLayer, "float_top_layer")
 
 FloatTopLayer::FloatTopLayer(XmlNode const*) {}
 
@@ -209,13 +161,7 @@ int FloatTopLayer::Execute(Layer*, Sprite*, void**)
 
 void FloatTopLayer::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const LockTopLayer::s_qrlToken = "lock_top_layer";
-unsigned LockTopLayer::s_classID = 0;
-
-Action* LockTopLayer::MakeLockTopLayer(XmlNode const* node)
-{
-    return new LockTopLayer(node);
-}
+QUORL_ACTION_DEFINITION(LockTopLayer, "lock_top_layer")
 
 LockTopLayer::LockTopLayer(XmlNode const* node) : m_layer(AttributeText(node, "layer")) {}
 
@@ -238,13 +184,7 @@ int LockTopLayer::Execute(Layer* layer, Sprite* sprite, void**)
 
 void LockTopLayer::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const UnlockTopLayer::s_qrlToken = "unlock_top_layer";
-unsigned UnlockTopLayer::s_classID = 0;
-
-Action* UnlockTopLayer::MakeUnlockTopLayer(XmlNode const* node)
-{
-    return new UnlockTopLayer(node);
-}
+QUORL_ACTION_DEFINITION(UnlockTopLayer, "unlock_top_layer")
 
 UnlockTopLayer::UnlockTopLayer(XmlNode const*) {}
 
@@ -256,13 +196,7 @@ int UnlockTopLayer::Execute(Layer*, Sprite*, void**)
 
 void UnlockTopLayer::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const RemoveTopLayer::s_qrlToken = "remove_top_layer";
-unsigned RemoveTopLayer::s_classID = 0;
-
-Action* RemoveTopLayer::MakeRemoveTopLayer(XmlNode const* node)
-{
-    return new RemoveTopLayer(node);
-}
+QUORL_ACTION_DEFINITION(RemoveTopLayer, "remove_top_layer")
 
 RemoveTopLayer::RemoveTopLayer(XmlNode const*) {}
 

@@ -21,6 +21,7 @@
 #include "script/Action.h"
 #include "script/ActionVarName.h"
 #include "script/TargetLayer.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -29,9 +30,7 @@ namespace quorl::actions
 class ShowLayer : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeShowLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(ShowLayer);
 
     // `layer` (layer name, the current layer).
     explicit ShowLayer(XmlNode const* node);
@@ -45,9 +44,7 @@ private:
 class HideLayer : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeHideLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(HideLayer);
 
     // `layer` (layer name, the current layer).
     explicit HideLayer(XmlNode const* node);
@@ -61,9 +58,7 @@ private:
 class SetLayerName : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetLayerName(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetLayerName);
 
     // `current` (layer name, the current layer), `new` (name with tokens, required).
     explicit SetLayerName(XmlNode const* node);
@@ -78,9 +73,7 @@ private:
 class SetLayerBackground : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetLayerBackground(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetLayerBackground);
 
     // `layer` (layer name, the current layer), the colour attributes (0x00FFFFFF).
     explicit SetLayerBackground(XmlNode const* node);
@@ -95,9 +88,7 @@ private:
 class SetLayerColor : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetLayerColor(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetLayerColor);
 
     // `layer` (layer name, the current layer), the colour attributes (0xFFFFFFFF).
     explicit SetLayerColor(XmlNode const* node);
@@ -112,9 +103,7 @@ private:
 class IfLayerExists : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfLayerExists(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfLayerExists);
 
     // `layer` (layer name, the current layer); the branches of Conditional.
     explicit IfLayerExists(XmlNode const* node);
@@ -128,9 +117,7 @@ private:
 class IfHasLockedLayer : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfHasLockedLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfHasLockedLayer);
 
     // The branches of Conditional.
     explicit IfHasLockedLayer(XmlNode const* node);
@@ -141,9 +128,7 @@ public:
 class FloatTopLayer : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeFloatTopLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(FloatTopLayer);
 
     explicit FloatTopLayer(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -153,9 +138,7 @@ public:
 class LockTopLayer : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeLockTopLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(LockTopLayer);
 
     // `layer` (layer name, empty: the top layer as it stands when the lock runs).
     explicit LockTopLayer(XmlNode const* node);
@@ -172,9 +155,7 @@ private:
 class UnlockTopLayer : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeUnlockTopLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(UnlockTopLayer);
 
     explicit UnlockTopLayer(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -184,9 +165,7 @@ public:
 class RemoveTopLayer : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRemoveTopLayer(XmlNode const* node);
+    QUORL_ACTION_STATICS(RemoveTopLayer);
 
     explicit RemoveTopLayer(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

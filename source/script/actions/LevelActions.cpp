@@ -31,13 +31,7 @@ Levels::LevelData const* CurrentLevel(Levels const*& section)
 
 // --- start_level --------------------------------------------------------------------------
 
-char const* const StartLevel::s_qrlToken = "start_level";
-unsigned StartLevel::s_classID = 0;
-
-Action* StartLevel::MakeStartLevel(XmlNode const* node)
-{
-    return new StartLevel(node);
-}
+QUORL_ACTION_DEFINITION(StartLevel, "start_level")
 
 StartLevel::StartLevel(XmlNode const*) {}
 
@@ -58,13 +52,7 @@ void StartLevel::Terminate(Layer*, Sprite*, void**) {}
 
 // --- complete_level -----------------------------------------------------------------------
 
-char const* const CompleteLevel::s_qrlToken = "complete_level";
-unsigned CompleteLevel::s_classID = 0;
-
-Action* CompleteLevel::MakeCompleteLevel(XmlNode const* node)
-{
-    return new CompleteLevel(node);
-}
+QUORL_ACTION_DEFINITION(CompleteLevel, "complete_level")
 
 CompleteLevel::CompleteLevel(XmlNode const* node)
 {
@@ -102,13 +90,7 @@ void CompleteLevel::Terminate(Layer*, Sprite*, void**) {}
 
 // --- select_level -------------------------------------------------------------------------
 
-char const* const SelectLevel::s_qrlToken = "select_level";
-unsigned SelectLevel::s_classID = 0;
-
-Action* SelectLevel::MakeSelectLevel(XmlNode const* node)
-{
-    return new SelectLevel(node);
-}
+QUORL_ACTION_DEFINITION(SelectLevel, "select_level")
 
 SelectLevel::SelectLevel(XmlNode const* node) : m_sprite(XmlNode::GetText(node, "sprite")) {}
 

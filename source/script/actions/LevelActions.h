@@ -13,6 +13,7 @@
 
 #include "script/Action.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl::actions
 {
@@ -20,9 +21,7 @@ namespace quorl::actions
 class StartLevel : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeStartLevel(XmlNode const* node);
+    QUORL_ACTION_STATICS(StartLevel);
 
     explicit StartLevel(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -32,9 +31,7 @@ public:
 class CompleteLevel : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeCompleteLevel(XmlNode const* node);
+    QUORL_ACTION_STATICS(CompleteLevel);
 
     // `passed` (boolean, false).
     explicit CompleteLevel(XmlNode const* node);
@@ -51,9 +48,7 @@ private:
 class SelectLevel : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSelectLevel(XmlNode const* node);
+    QUORL_ACTION_STATICS(SelectLevel);
 
     explicit SelectLevel(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

@@ -13,13 +13,7 @@ namespace quorl::actions
 
 // --- load_resources -----------------------------------------------------------------------
 
-char const* const LoadResources::s_qrlToken = "load_resources";
-unsigned LoadResources::s_classID = 0;
-
-Action* LoadResources::MakeLoadResources(XmlNode const* node)
-{
-    return new LoadResources(node);
-}
+QUORL_ACTION_DEFINITION(LoadResources, "load_resources")
 
 LoadResources::LoadResources(XmlNode const* node) : m_resource(AttributeText(node, "resource")) {}
 
@@ -75,13 +69,7 @@ void LoadScreen::Terminate(Layer*, Sprite*, void** data)
 
 // --- set_loading_screen -------------------------------------------------------------------
 
-char const* const SetLoadingScreen::s_qrlToken = "set_loading_screen";
-unsigned SetLoadingScreen::s_classID = 0;
-
-Action* SetLoadingScreen::MakeSetLoadingScreen(XmlNode const* node)
-{
-    return new SetLoadingScreen(node);
-}
+QUORL_ACTION_DEFINITION(SetLoadingScreen, "set_loading_screen")
 
 SetLoadingScreen::SetLoadingScreen(XmlNode const* node)
     : m_screen(AttributeText(node, "screen")), m_actionList(AttributeText(node, "action_list"))
@@ -100,13 +88,7 @@ void SetLoadingScreen::Terminate(Layer*, Sprite*, void**) {}
 
 // --- remove_loading_screen ----------------------------------------------------------------
 
-char const* const RemoveLoadingScreen::s_qrlToken = "remove_loading_screen";
-unsigned RemoveLoadingScreen::s_classID = 0;
-
-Action* RemoveLoadingScreen::MakeRemoveLoadingScreen(XmlNode const* node)
-{
-    return new RemoveLoadingScreen(node);
-}
+QUORL_ACTION_DEFINITION(RemoveLoadingScreen, "remove_loading_screen")
 
 RemoveLoadingScreen::RemoveLoadingScreen(XmlNode const*) {}
 

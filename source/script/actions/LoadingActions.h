@@ -15,6 +15,7 @@
 #include "script/Action.h"
 #include "script/ActionVarName.h"
 #include "script/RecordPool.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl
 {
@@ -27,9 +28,7 @@ namespace actions
 class LoadResources : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeLoadResources(XmlNode const* node);
+    QUORL_ACTION_STATICS(LoadResources);
 
     // `resource` (resource-layer name with tokens, required).
     explicit LoadResources(XmlNode const* node);
@@ -43,9 +42,7 @@ private:
 class LoadScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeLoadScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(LoadScreen);
 
     // One waiting visit: the screen it loads, through its liveness handle.
     struct LoadScreenData
@@ -70,9 +67,7 @@ private:
 class SetLoadingScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetLoadingScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetLoadingScreen);
 
     // `screen` (screen name with tokens, required), `action_list` (list name with tokens,
     // empty: no list).
@@ -88,9 +83,7 @@ private:
 class RemoveLoadingScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRemoveLoadingScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(RemoveLoadingScreen);
 
     explicit RemoveLoadingScreen(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

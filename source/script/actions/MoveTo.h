@@ -13,6 +13,7 @@
 #include "script/RecordPool.h"
 #include "script/TargetSprite.h"
 #include "script/TargetSpriteSet.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/SpriteAction.h"
 
 #include <vector>
@@ -28,9 +29,7 @@ namespace actions
 class MoveTo : public SpriteAction
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeMoveTo(XmlNode const* node);
+    QUORL_ACTION_STATICS(MoveTo);
 
     // A set member and its centre at the start, truncated toward zero.
     struct SetSpriteData

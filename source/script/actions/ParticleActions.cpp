@@ -12,13 +12,7 @@ namespace quorl::actions
 
 // --- add_particlesystem -------------------------------------------------------------------
 
-char const* const AddParticleSystem::s_qrlToken = "add_particlesystem";
-unsigned AddParticleSystem::s_classID = 0;
-
-Action* AddParticleSystem::MakeAddParticleSystem(XmlNode const* node)
-{
-    return new AddParticleSystem(node);
-}
+QUORL_ACTION_DEFINITION(AddParticleSystem, "add_particlesystem")
 
 AddParticleSystem::AddParticleSystem(XmlNode const* node)
     : m_template(AttributeText(node, "template")), m_name(AttributeText(node, "name")),
@@ -42,13 +36,7 @@ void AddParticleSystem::Terminate(Layer*, Sprite*, void**) {}
 
 // --- activate_particlesystem, deactivate_particlesystem -----------------------------------
 
-char const* const ActivateParticleSystem::s_qrlToken = "activate_particlesystem";
-unsigned ActivateParticleSystem::s_classID = 0;
-
-Action* ActivateParticleSystem::MakeActivateParticleSystem(XmlNode const* node)
-{
-    return new ActivateParticleSystem(node);
-}
+QUORL_ACTION_DEFINITION(ActivateParticleSystem, "activate_particlesystem")
 
 ActivateParticleSystem::ActivateParticleSystem(XmlNode const* node)
     : m_name(AttributeText(node, "name"))
@@ -63,13 +51,7 @@ int ActivateParticleSystem::Execute(Layer* layer, Sprite* sprite, void**)
 
 void ActivateParticleSystem::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const DeactivateParticleSystem::s_qrlToken = "deactivate_particlesystem";
-unsigned DeactivateParticleSystem::s_classID = 0;
-
-Action* DeactivateParticleSystem::MakeDeactivateParticleSystem(XmlNode const* node)
-{
-    return new DeactivateParticleSystem(node);
-}
+QUORL_ACTION_DEFINITION(DeactivateParticleSystem, "deactivate_particlesystem")
 
 DeactivateParticleSystem::DeactivateParticleSystem(XmlNode const* node)
     : m_name(AttributeText(node, "name"))
@@ -86,13 +68,7 @@ void DeactivateParticleSystem::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_particlesystem_pos ---------------------------------------------------------------
 
-char const* const SetParticleSystemPos::s_qrlToken = "set_particlesystem_pos";
-unsigned SetParticleSystemPos::s_classID = 0;
-
-Action* SetParticleSystemPos::MakeSetParticleSystemPos(XmlNode const* node)
-{
-    return new SetParticleSystemPos(node);
-}
+QUORL_ACTION_DEFINITION(SetParticleSystemPos, "set_particlesystem_pos")
 
 SetParticleSystemPos::SetParticleSystemPos(XmlNode const* node)
     : m_name(AttributeText(node, "name"))

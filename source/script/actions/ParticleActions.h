@@ -13,6 +13,7 @@
 #include "script/Action.h"
 #include "script/ActionVarName.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl::actions
 {
@@ -20,9 +21,7 @@ namespace quorl::actions
 class AddParticleSystem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAddParticleSystem(XmlNode const* node);
+    QUORL_ACTION_STATICS(AddParticleSystem);
 
     // `template`, `name` (texts with tokens), `sprite` (empty: the acting sprite), all
     // required; `draw_in_front` (boolean, 0).
@@ -40,9 +39,7 @@ private:
 class ActivateParticleSystem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeActivateParticleSystem(XmlNode const* node);
+    QUORL_ACTION_STATICS(ActivateParticleSystem);
 
     // `name` (instance name, required).
     explicit ActivateParticleSystem(XmlNode const* node);
@@ -56,9 +53,7 @@ private:
 class DeactivateParticleSystem : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeDeactivateParticleSystem(XmlNode const* node);
+    QUORL_ACTION_STATICS(DeactivateParticleSystem);
 
     // `name` (instance name, required).
     explicit DeactivateParticleSystem(XmlNode const* node);
@@ -72,9 +67,7 @@ private:
 class SetParticleSystemPos : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetParticleSystemPos(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetParticleSystemPos);
 
     // `name` (instance name, required); `x`, `y`, `width`, `height` (integers, 0), held as
     // the rectangle (x, x + width, y, y + height) in the host layer's units.

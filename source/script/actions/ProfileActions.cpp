@@ -16,13 +16,7 @@ using profileSections::Flags;
 
 // --- set_flag -----------------------------------------------------------------------------
 
-char const* const SetFlag::s_qrlToken = "set_flag";
-unsigned SetFlag::s_classID = 0;
-
-Action* SetFlag::MakeSetFlag(XmlNode const* node)
-{
-    return new SetFlag(node);
-}
+QUORL_ACTION_DEFINITION(SetFlag, "set_flag")
 
 SetFlag::SetFlag(XmlNode const* node) : m_flag(AttributeText(node, "flag")) {}
 
@@ -38,13 +32,7 @@ void SetFlag::Terminate(Layer*, Sprite*, void**) {}
 
 // --- clear_flag ---------------------------------------------------------------------------
 
-char const* const ClearFlag::s_qrlToken = "clear_flag";
-unsigned ClearFlag::s_classID = 0;
-
-Action* ClearFlag::MakeClearFlag(XmlNode const* node)
-{
-    return new ClearFlag(node);
-}
+QUORL_ACTION_DEFINITION(ClearFlag, "clear_flag")
 
 ClearFlag::ClearFlag(XmlNode const* node) : m_flag(AttributeText(node, "flag")) {}
 
@@ -60,13 +48,7 @@ void ClearFlag::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_flag ------------------------------------------------------------------------------
 
-char const* const IfFlag::s_qrlToken = "if_flag";
-unsigned IfFlag::s_classID = 0;
-
-Action* IfFlag::MakeIfFlag(XmlNode const* node)
-{
-    return new IfFlag(node);
-}
+QUORL_ACTION_DEFINITION(IfFlag, "if_flag")
 
 IfFlag::IfFlag(XmlNode const* node) : Conditional(node), m_flag(AttributeText(node, "flag")) {}
 
@@ -84,13 +66,7 @@ void IfFlag::Terminate(Layer*, Sprite*, void**) {}
 
 // --- save_profile -------------------------------------------------------------------------
 
-char const* const SaveProfile::s_qrlToken = "save_profile";
-unsigned SaveProfile::s_classID = 0;
-
-Action* SaveProfile::MakeSaveProfile(XmlNode const* node)
-{
-    return new SaveProfile(node);
-}
+QUORL_ACTION_DEFINITION(SaveProfile, "save_profile")
 
 SaveProfile::SaveProfile(XmlNode const*) {}
 

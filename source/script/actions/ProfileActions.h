@@ -40,9 +40,7 @@ namespace quorl::actions
 class SetFlag : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetFlag(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetFlag);
 
     // `flag` (flag name with tokens, required).
     explicit SetFlag(XmlNode const* node);
@@ -56,9 +54,7 @@ private:
 class ClearFlag : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeClearFlag(XmlNode const* node);
+    QUORL_ACTION_STATICS(ClearFlag);
 
     // `flag` (flag name with tokens, required).
     explicit ClearFlag(XmlNode const* node);
@@ -72,9 +68,7 @@ private:
 class IfFlag : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfFlag(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfFlag);
 
     // `flag` (flag name with tokens, required); the branches as every conditional reads them.
     explicit IfFlag(XmlNode const* node);
@@ -88,9 +82,7 @@ private:
 class SaveProfile : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSaveProfile(XmlNode const* node);
+    QUORL_ACTION_STATICS(SaveProfile);
 
     explicit SaveProfile(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

@@ -15,13 +15,7 @@ using profileSections::CurrentScreen;
 
 // --- save_screen --------------------------------------------------------------------------
 
-char const* const SaveScreen::s_qrlToken = "save_screen";
-unsigned SaveScreen::s_classID = 0;
-
-Action* SaveScreen::MakeSaveScreen(XmlNode const* node)
-{
-    return new SaveScreen(node);
-}
+QUORL_ACTION_DEFINITION(SaveScreen, "save_screen")
 
 SaveScreen::SaveScreen(XmlNode const*) {}
 
@@ -36,13 +30,7 @@ void SaveScreen::Terminate(Layer*, Sprite*, void**) {}
 
 // --- restore_screen -----------------------------------------------------------------------
 
-char const* const RestoreScreen::s_qrlToken = "restore_screen";
-unsigned RestoreScreen::s_classID = 0;
-
-Action* RestoreScreen::MakeRestoreScreen(XmlNode const* node)
-{
-    return new RestoreScreen(node);
-}
+QUORL_ACTION_DEFINITION(RestoreScreen, "restore_screen")
 
 RestoreScreen::RestoreScreen(XmlNode const*) {}
 
@@ -60,13 +48,7 @@ void RestoreScreen::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_current_screen -------------------------------------------------------------------
 
-char const* const SetCurrentScreen::s_qrlToken = "set_current_screen";
-unsigned SetCurrentScreen::s_classID = 0;
-
-Action* SetCurrentScreen::MakeSetCurrentScreen(XmlNode const* node)
-{
-    return new SetCurrentScreen(node);
-}
+QUORL_ACTION_DEFINITION(SetCurrentScreen, "set_current_screen")
 
 SetCurrentScreen::SetCurrentScreen(XmlNode const* node)
     : m_string(AttributeText(node, "string"), sprites::String::s_classID)

@@ -13,6 +13,7 @@
 
 #include "script/Action.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 #include <string>
 
@@ -22,9 +23,7 @@ namespace quorl::actions
 class SaveScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSaveScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(SaveScreen);
 
     explicit SaveScreen(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -34,9 +33,7 @@ public:
 class RestoreScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRestoreScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(RestoreScreen);
 
     explicit RestoreScreen(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -46,9 +43,7 @@ public:
 class SetCurrentScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetCurrentScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetCurrentScreen);
 
     // What the text sprite is given: with no profile of the slot, the empty literal suffix
     // (literal true, suffixKey empty); otherwise the suffix key. Then the show-text flag.

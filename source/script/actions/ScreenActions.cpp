@@ -14,13 +14,7 @@ namespace quorl::actions
 
 // --- play_screen_sequence -----------------------------------------------------------------
 
-char const* const PlayScreenSequence::s_qrlToken = "play_screen_sequence";
-unsigned PlayScreenSequence::s_classID = 0;
-
-Action* PlayScreenSequence::MakePlayScreenSequence(XmlNode const* node)
-{
-    return new PlayScreenSequence(node);
-}
+QUORL_ACTION_DEFINITION(PlayScreenSequence, "play_screen_sequence")
 
 PlayScreenSequence::PlayScreenSequence(XmlNode const* node) : m_name(AttributeText(node, "name")) {}
 
@@ -34,13 +28,7 @@ void PlayScreenSequence::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_screen ---------------------------------------------------------------------------
 
-char const* const SetScreen::s_qrlToken = "set_screen";
-unsigned SetScreen::s_classID = 0;
-
-Action* SetScreen::MakeSetScreen(XmlNode const* node)
-{
-    return new SetScreen(node);
-}
+QUORL_ACTION_DEFINITION(SetScreen, "set_screen")
 
 SetScreen::SetScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen")) {}
 
@@ -55,13 +43,7 @@ void SetScreen::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_next_screen ----------------------------------------------------------------------
 
-char const* const SetNextScreen::s_qrlToken = "set_next_screen";
-unsigned SetNextScreen::s_classID = 0;
-
-Action* SetNextScreen::MakeSetNextScreen(XmlNode const* node)
-{
-    return new SetNextScreen(node);
-}
+QUORL_ACTION_DEFINITION(SetNextScreen, "set_next_screen")
 
 SetNextScreen::SetNextScreen(XmlNode const*) {}
 
@@ -75,13 +57,7 @@ void SetNextScreen::Terminate(Layer*, Sprite*, void**) {}
 
 // --- add_screen ---------------------------------------------------------------------------
 
-char const* const AddScreen::s_qrlToken = "add_screen";
-unsigned AddScreen::s_classID = 0;
-
-Action* AddScreen::MakeAddScreen(XmlNode const* node)
-{
-    return new AddScreen(node);
-}
+QUORL_ACTION_DEFINITION(AddScreen, "add_screen")
 
 AddScreen::AddScreen(XmlNode const* node) : m_screen(AttributeText(node, "screen")) {}
 

@@ -13,6 +13,7 @@
 
 #include "script/Action.h"
 #include "script/ActionVarName.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl::actions
 {
@@ -20,9 +21,7 @@ namespace quorl::actions
 class PlayScreenSequence : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakePlayScreenSequence(XmlNode const* node);
+    QUORL_ACTION_STATICS(PlayScreenSequence);
 
     // `name` (sequence name with tokens, required).
     explicit PlayScreenSequence(XmlNode const* node);
@@ -36,9 +35,7 @@ private:
 class SetScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetScreen);
 
     // `screen` (screen name with tokens, required).
     explicit SetScreen(XmlNode const* node);
@@ -52,9 +49,7 @@ private:
 class SetNextScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetNextScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetNextScreen);
 
     explicit SetNextScreen(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -64,9 +59,7 @@ public:
 class AddScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAddScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(AddScreen);
 
     // `screen` (screen name with tokens, required).
     explicit AddScreen(XmlNode const* node);

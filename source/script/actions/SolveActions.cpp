@@ -27,13 +27,7 @@ SharedPtr<ActionList> FindList(TargetActionList const& list, Layer* layer, Sprit
 
 // --- check_solve_state --------------------------------------------------------------------
 
-char const* const CheckSolveState::s_qrlToken = "check_solve_state";
-unsigned CheckSolveState::s_classID = 0;
-
-Action* CheckSolveState::MakeCheckSolveState(XmlNode const* node)
-{
-    return new CheckSolveState(node);
-}
+QUORL_ACTION_DEFINITION(CheckSolveState, "check_solve_state")
 
 CheckSolveState::CheckSolveState(XmlNode const* node)
     : m_layer(XmlNode::GetText(node, "screen")), m_layerGiven(!m_layer.IsEmpty())
@@ -55,13 +49,7 @@ void CheckSolveState::Terminate(Layer*, Sprite*, void**) {}
 
 // --- hook_check_solve_state ---------------------------------------------------------------
 
-char const* const HookCheckSolveState::s_qrlToken = "hook_check_solve_state";
-unsigned HookCheckSolveState::s_classID = 0;
-
-Action* HookCheckSolveState::MakeHookCheckSolveState(XmlNode const* node)
-{
-    return new HookCheckSolveState(node);
-}
+QUORL_ACTION_DEFINITION(HookCheckSolveState, "hook_check_solve_state")
 
 HookCheckSolveState::HookCheckSolveState(XmlNode const* node)
     : m_layer(XmlNode::GetText(node, "screen")),
@@ -106,13 +94,7 @@ void ResetGameClock::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_solve_actions --------------------------------------------------------------------
 
-char const* const SetSolveActions::s_qrlToken = "set_solve_actions";
-unsigned SetSolveActions::s_classID = 0;
-
-Action* SetSolveActions::MakeSetSolveActions(XmlNode const* node)
-{
-    return new SetSolveActions(node);
-}
+QUORL_ACTION_DEFINITION(SetSolveActions, "set_solve_actions")
 
 SetSolveActions::SetSolveActions(XmlNode const* node)
     : m_list(XmlNode::GetText(node, "action_list"), false)
@@ -131,13 +113,7 @@ void SetSolveActions::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_solve_display --------------------------------------------------------------------
 
-char const* const SetSolveDisplay::s_qrlToken = "set_solve_display";
-unsigned SetSolveDisplay::s_classID = 0;
-
-Action* SetSolveDisplay::MakeSetSolveDisplay(XmlNode const* node)
-{
-    return new SetSolveDisplay(node);
-}
+QUORL_ACTION_DEFINITION(SetSolveDisplay, "set_solve_display")
 
 SetSolveDisplay::SetSolveDisplay(XmlNode const* node)
     : m_layer(XmlNode::GetText(node, "layer")),

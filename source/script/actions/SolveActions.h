@@ -23,6 +23,7 @@
 #include "script/TargetActionList.h"
 #include "script/TargetLayer.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 
 namespace quorl::actions
 {
@@ -30,9 +31,7 @@ namespace quorl::actions
 class CheckSolveState : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeCheckSolveState(XmlNode const* node);
+    QUORL_ACTION_STATICS(CheckSolveState);
 
     explicit CheckSolveState(XmlNode const* node);
     ~CheckSolveState() override;
@@ -47,9 +46,7 @@ private:
 class HookCheckSolveState : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeHookCheckSolveState(XmlNode const* node);
+    QUORL_ACTION_STATICS(HookCheckSolveState);
 
     explicit HookCheckSolveState(XmlNode const* node);
     ~HookCheckSolveState() override;
@@ -65,9 +62,7 @@ private:
 class ResetGameClock : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeResetGameClock(XmlNode const* node);
+    QUORL_ACTION_STATICS(ResetGameClock);
 
     ~ResetGameClock() override;
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -77,9 +72,7 @@ public:
 class SetSolveActions : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetSolveActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetSolveActions);
 
     explicit SetSolveActions(XmlNode const* node);
     ~SetSolveActions() override;
@@ -93,9 +86,7 @@ private:
 class SetSolveDisplay : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetSolveDisplay(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetSolveDisplay);
 
     explicit SetSolveDisplay(XmlNode const* node);
     ~SetSolveDisplay() override;
@@ -112,9 +103,7 @@ private:
 class StopGameClock : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeStopGameClock(XmlNode const* node);
+    QUORL_ACTION_STATICS(StopGameClock);
 
     ~StopGameClock() override;
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

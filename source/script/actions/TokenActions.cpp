@@ -33,13 +33,7 @@ unsigned SaturatedAdd(unsigned tokens, unsigned amount)
 
 // --- add_tokens ---------------------------------------------------------------------------
 
-char const* const AddTokens::s_qrlToken = "add_tokens";
-unsigned AddTokens::s_classID = 0;
-
-Action* AddTokens::MakeAddTokens(XmlNode const* node)
-{
-    return new AddTokens(node);
-}
+QUORL_ACTION_DEFINITION(AddTokens, "add_tokens")
 
 AddTokens::AddTokens(XmlNode const* node) : m_amount(ReadAmount(node)) {}
 
@@ -54,13 +48,7 @@ void AddTokens::Terminate(Layer*, Sprite*, void**) {}
 
 // --- remove_tokens ------------------------------------------------------------------------
 
-char const* const RemoveTokens::s_qrlToken = "remove_tokens";
-unsigned RemoveTokens::s_classID = 0;
-
-Action* RemoveTokens::MakeRemoveTokens(XmlNode const* node)
-{
-    return new RemoveTokens(node);
-}
+QUORL_ACTION_DEFINITION(RemoveTokens, "remove_tokens")
 
 RemoveTokens::RemoveTokens(XmlNode const* node) : m_amount(ReadAmount(node)) {}
 
@@ -75,13 +63,7 @@ void RemoveTokens::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_has_tokens ------------------------------------------------------------------------
 
-char const* const IfHasTokens::s_qrlToken = "if_has_tokens";
-unsigned IfHasTokens::s_classID = 0;
-
-Action* IfHasTokens::MakeIfHasTokens(XmlNode const* node)
-{
-    return new IfHasTokens(node);
-}
+QUORL_ACTION_DEFINITION(IfHasTokens, "if_has_tokens")
 
 IfHasTokens::IfHasTokens(XmlNode const* node) : EvaluatedConditional(node), m_amount(ReadAmount(node))
 {
@@ -95,13 +77,7 @@ EvaluatedConditional::Answer IfHasTokens::Evaluate(Layer*, Sprite*)
 
 // --- set_number_tokens --------------------------------------------------------------------
 
-char const* const SetNumberTokens::s_qrlToken = "set_number_tokens";
-unsigned SetNumberTokens::s_classID = 0;
-
-Action* SetNumberTokens::MakeSetNumberTokens(XmlNode const* node)
-{
-    return new SetNumberTokens(node);
-}
+QUORL_ACTION_DEFINITION(SetNumberTokens, "set_number_tokens")
 
 SetNumberTokens::SetNumberTokens(XmlNode const* node)
     : m_string(AttributeText(node, "string"), sprites::String::s_classID)

@@ -14,6 +14,7 @@
 
 #include "script/Action.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -22,9 +23,7 @@ namespace quorl::actions
 class AddTokens : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeAddTokens(XmlNode const* node);
+    QUORL_ACTION_STATICS(AddTokens);
 
     explicit AddTokens(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -37,9 +36,7 @@ private:
 class RemoveTokens : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeRemoveTokens(XmlNode const* node);
+    QUORL_ACTION_STATICS(RemoveTokens);
 
     explicit RemoveTokens(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -52,9 +49,7 @@ private:
 class IfHasTokens : public EvaluatedConditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfHasTokens(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfHasTokens);
 
     explicit IfHasTokens(XmlNode const* node);
     Answer Evaluate(Layer* layer, Sprite* sprite) override;
@@ -66,9 +61,7 @@ private:
 class SetNumberTokens : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetNumberTokens(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetNumberTokens);
 
     explicit SetNumberTokens(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;

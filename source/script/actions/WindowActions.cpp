@@ -12,13 +12,7 @@ namespace quorl::actions
 
 // --- exit_game ------------------------------------------------------------------------------
 
-char const* const ExitGame::s_qrlToken = "exit_game";
-unsigned ExitGame::s_classID = 0;
-
-Action* ExitGame::MakeExitGame(XmlNode const* node)
-{
-    return new ExitGame(node);
-}
+QUORL_ACTION_DEFINITION(ExitGame, "exit_game")
 
 ExitGame::ExitGame(XmlNode const*) {}
 
@@ -32,13 +26,7 @@ void ExitGame::Terminate(Layer*, Sprite*, void**) {}
 
 // --- set_fullscreen, set_windowed, set_window_size ------------------------------------------
 
-char const* const SetFullScreen::s_qrlToken = "set_fullscreen";
-unsigned SetFullScreen::s_classID = 0;
-
-Action* SetFullScreen::MakeSetFullScreen(XmlNode const* node)
-{
-    return new SetFullScreen(node);
-}
+QUORL_ACTION_DEFINITION(SetFullScreen, "set_fullscreen")
 
 SetFullScreen::SetFullScreen(XmlNode const*) {}
 
@@ -50,13 +38,7 @@ int SetFullScreen::Execute(Layer*, Sprite*, void**)
 
 void SetFullScreen::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const SetWindowed::s_qrlToken = "set_windowed";
-unsigned SetWindowed::s_classID = 0;
-
-Action* SetWindowed::MakeSetWindowed(XmlNode const* node)
-{
-    return new SetWindowed(node);
-}
+QUORL_ACTION_DEFINITION(SetWindowed, "set_windowed")
 
 SetWindowed::SetWindowed(XmlNode const*) {}
 
@@ -68,13 +50,7 @@ int SetWindowed::Execute(Layer*, Sprite*, void**)
 
 void SetWindowed::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const SetWindowSize::s_qrlToken = "set_window_size";
-unsigned SetWindowSize::s_classID = 0;
-
-Action* SetWindowSize::MakeSetWindowSize(XmlNode const* node)
-{
-    return new SetWindowSize(node);
-}
+QUORL_ACTION_DEFINITION(SetWindowSize, "set_window_size")
 
 SetWindowSize::SetWindowSize(XmlNode const* node)
 {
@@ -95,13 +71,7 @@ void SetWindowSize::Terminate(Layer*, Sprite*, void**) {}
 
 // --- if_fullscreen, if_window_size ----------------------------------------------------------
 
-char const* const IfFullScreen::s_qrlToken = "if_fullscreen";
-unsigned IfFullScreen::s_classID = 0;
-
-Action* IfFullScreen::MakeIfFullScreen(XmlNode const* node)
-{
-    return new IfFullScreen(node);
-}
+QUORL_ACTION_DEFINITION(IfFullScreen, "if_fullscreen")
 
 IfFullScreen::IfFullScreen(XmlNode const* node) : Conditional(node) {}
 
@@ -114,13 +84,7 @@ int IfFullScreen::Execute(Layer* layer, Sprite* sprite, void** data)
 
 void IfFullScreen::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const IfWindowSize::s_qrlToken = "if_window_size";
-unsigned IfWindowSize::s_classID = 0;
-
-Action* IfWindowSize::MakeIfWindowSize(XmlNode const* node)
-{
-    return new IfWindowSize(node);
-}
+QUORL_ACTION_DEFINITION(IfWindowSize, "if_window_size")
 
 IfWindowSize::IfWindowSize(XmlNode const* node) : Conditional(node)
 {
@@ -158,51 +122,27 @@ int SetKeyActions::Execute(Layer* layer, Sprite* sprite, void**)
 
 void SetKeyActions::Terminate(Layer*, Sprite*, void**) {}
 
-char const* const SetEnterActions::s_qrlToken = "set_enter_actions";
-unsigned SetEnterActions::s_classID = 0;
-
-Action* SetEnterActions::MakeSetEnterActions(XmlNode const* node)
-{
-    return new SetEnterActions(node);
-}
+QUORL_ACTION_DEFINITION(SetEnterActions, "set_enter_actions")
 
 SetEnterActions::SetEnterActions(XmlNode const* node) : SetKeyActions(node, Quorl::s_enterActions)
 {
 }
 
-char const* const SetEscapeActions::s_qrlToken = "set_escape_actions";
-unsigned SetEscapeActions::s_classID = 0;
-
-Action* SetEscapeActions::MakeSetEscapeActions(XmlNode const* node)
-{
-    return new SetEscapeActions(node);
-}
+QUORL_ACTION_DEFINITION(SetEscapeActions, "set_escape_actions")
 
 SetEscapeActions::SetEscapeActions(XmlNode const* node)
     : SetKeyActions(node, Quorl::s_escapeActions)
 {
 }
 
-char const* const SetExitRequestActions::s_qrlToken = "set_exit_request_actions";
-unsigned SetExitRequestActions::s_classID = 0;
-
-Action* SetExitRequestActions::MakeSetExitRequestActions(XmlNode const* node)
-{
-    return new SetExitRequestActions(node);
-}
+QUORL_ACTION_DEFINITION(SetExitRequestActions, "set_exit_request_actions")
 
 SetExitRequestActions::SetExitRequestActions(XmlNode const* node)
     : SetKeyActions(node, Quorl::s_exitRequestActions)
 {
 }
 
-char const* const SetMissedKeyActions::s_qrlToken = "set_missed_key_actions";
-unsigned SetMissedKeyActions::s_classID = 0;
-
-Action* SetMissedKeyActions::MakeSetMissedKeyActions(XmlNode const* node)
-{
-    return new SetMissedKeyActions(node);
-}
+QUORL_ACTION_DEFINITION(SetMissedKeyActions, "set_missed_key_actions")
 
 SetMissedKeyActions::SetMissedKeyActions(XmlNode const* node)
     : SetKeyActions(node, Quorl::s_missedKeyActions)
@@ -211,13 +151,7 @@ SetMissedKeyActions::SetMissedKeyActions(XmlNode const* node)
 
 // --- set_keyboard_focus -------------------------------------------------------------------
 
-char const* const SetKeyboardFocus::s_qrlToken = "set_keyboard_focus";
-unsigned SetKeyboardFocus::s_classID = 0;
-
-Action* SetKeyboardFocus::MakeSetKeyboardFocus(XmlNode const* node)
-{
-    return new SetKeyboardFocus(node);
-}
+QUORL_ACTION_DEFINITION(SetKeyboardFocus, "set_keyboard_focus")
 
 SetKeyboardFocus::SetKeyboardFocus(XmlNode const* node) : m_sprite(AttributeText(node, "sprite")) {}
 

@@ -21,6 +21,7 @@
 #include "script/Action.h"
 #include "script/TargetActionList.h"
 #include "script/TargetSprite.h"
+#include "script/actions/ActionDefinition.h"
 #include "script/actions/Conditional.h"
 
 namespace quorl::actions
@@ -29,9 +30,7 @@ namespace quorl::actions
 class ExitGame : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeExitGame(XmlNode const* node);
+    QUORL_ACTION_STATICS(ExitGame);
 
     explicit ExitGame(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -41,9 +40,7 @@ public:
 class SetFullScreen : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetFullScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetFullScreen);
 
     explicit SetFullScreen(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -53,9 +50,7 @@ public:
 class SetWindowed : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetWindowed(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetWindowed);
 
     explicit SetWindowed(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -65,9 +60,7 @@ public:
 class SetWindowSize : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetWindowSize(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetWindowSize);
 
     // `width`, `height` (pixels, 0).
     explicit SetWindowSize(XmlNode const* node);
@@ -82,9 +75,7 @@ private:
 class IfFullScreen : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfFullScreen(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfFullScreen);
 
     explicit IfFullScreen(XmlNode const* node);
     int Execute(Layer* layer, Sprite* sprite, void** data) override;
@@ -94,9 +85,7 @@ public:
 class IfWindowSize : public Conditional
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeIfWindowSize(XmlNode const* node);
+    QUORL_ACTION_STATICS(IfWindowSize);
 
     // `width`, `height` (pixels, 0), and the branches.
     explicit IfWindowSize(XmlNode const* node);
@@ -124,45 +113,35 @@ private:
 class SetEnterActions : public SetKeyActions
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetEnterActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetEnterActions);
     explicit SetEnterActions(XmlNode const* node);
 };
 
 class SetEscapeActions : public SetKeyActions
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetEscapeActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetEscapeActions);
     explicit SetEscapeActions(XmlNode const* node);
 };
 
 class SetExitRequestActions : public SetKeyActions
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetExitRequestActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetExitRequestActions);
     explicit SetExitRequestActions(XmlNode const* node);
 };
 
 class SetMissedKeyActions : public SetKeyActions
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetMissedKeyActions(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetMissedKeyActions);
     explicit SetMissedKeyActions(XmlNode const* node);
 };
 
 class SetKeyboardFocus : public Action
 {
 public:
-    static char const* const s_qrlToken;
-    static unsigned s_classID;
-    static Action* MakeSetKeyboardFocus(XmlNode const* node);
+    QUORL_ACTION_STATICS(SetKeyboardFocus);
 
     // `sprite` (sprite name, empty: no sprite).
     explicit SetKeyboardFocus(XmlNode const* node);
