@@ -20,6 +20,7 @@
 
 #include <GL/gl.h>
 #include "BenchSupport.h"
+#include "BenchView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,14 +167,8 @@ int main(int argc, char** argv)
     Utilities::SetUserFolder(pattern + "/user");
 
     QuorlView view;
-    if (!view.Create())
-    {
-        std::fprintf(stderr, "flipbook_bench: no GL context\n");
+    if (!bench::OpenView(view, "flipbook_bench"))
         return 1;
-    }
-    view.Launch();
-    Quorl::SetWindowedSize(800, 600);
-    view.Draw();
     RegisterSpriteClasses();
 
     bench::CpuTimeCollector collector;

@@ -21,6 +21,7 @@
 
 #include <GL/gl.h>
 #include "BenchSupport.h"
+#include "BenchView.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -182,14 +183,8 @@ int main(int argc, char** argv)
     Utilities::SetUserFolder(pattern + "/user");
 
     QuorlView view;
-    if (!view.Create())
-    {
-        std::fprintf(stderr, "frame_bench: no GL context\n");
+    if (!bench::OpenView(view, "frame_bench"))
         return 1;
-    }
-    view.Launch();
-    Quorl::SetWindowedSize(800, 600);
-    view.Draw();
     // The first frame of the first screen.
     Quorl::Tick();
     ClearFrame();

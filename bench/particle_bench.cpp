@@ -31,6 +31,7 @@
 
 #include <GL/gl.h>
 #include "BenchSupport.h"
+#include "BenchView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -329,14 +330,8 @@ int main(int argc, char** argv)
     TempFolders::WriteFile(folders.Resources() + "/particlesystems/spark.dds", image, false);
 
     QuorlView view;
-    if (!view.Create())
-    {
-        std::fprintf(stderr, "particle_bench: no GL context: %s\n", view.Error());
+    if (!bench::OpenView(view, "particle_bench", kWidth, kHeight))
         return 1;
-    }
-    view.Launch();
-    Quorl::SetWindowedSize(kWidth, kHeight);
-    view.Draw();
     RegisterAll();
     ParticleSys::SeedRandNum(1);
     Quorl::s_systemTime = 1000;

@@ -25,6 +25,7 @@
 
 #include <GL/gl.h>
 #include "BenchSupport.h"
+#include "BenchView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -195,14 +196,8 @@ int main(int argc, char** argv)
     Utilities::SetUserFolder(pattern + "/user");
 
     QuorlView view;
-    if (!view.Create())
-    {
-        std::fprintf(stderr, "text_bench: no GL context\n");
+    if (!bench::OpenView(view, "text_bench"))
         return 1;
-    }
-    view.Launch();
-    Quorl::SetWindowedSize(800, 600);
-    view.Draw();
     RegisterSpriteClasses();
     Font::Init();
     s_font = Font::Get("DejaVuSans.ttf", 14);
