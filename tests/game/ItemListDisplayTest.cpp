@@ -26,6 +26,7 @@
 using namespace quorl;
 using quorl::test::Callbacks;
 using quorl::test::ParseXml;
+using quorl::test::SetLayer;
 using quorl::test::TestLayer;
 using quorl::test::TestSprite;
 using Section = quorl::profileSections::ItemList;
@@ -277,18 +278,6 @@ TEST_F(ItemListDisplayTest, TheNoCurrentActionsRunOncePerRefreshAndMayEndTheDisp
     EXPECT_EQ(3u, runs);
 }
 
-// A layer with one sprite set, "lines", that the test fills.
-class SetLayer : public TestLayer
-{
-public:
-    using TestLayer::TestLayer;
-    SpriteSet* GetSpriteSet(std::string const& name) override
-    {
-        return name == "lines" ? &lines : nullptr;
-    }
-    SpriteSet lines;
-};
-
 TEST_F(ItemListDisplayTest, WithASetTheLinesAreItsStringMembersInTheSetsOrder)
 {
     auto* const shelf = new SetLayer("shelf");
@@ -308,9 +297,9 @@ TEST_F(ItemListDisplayTest, WithASetTheLinesAreItsStringMembersInTheSetsOrder)
     auto* const plain = new TestSprite();
     plain->SetName("plain");
     shelf->AddSprite(plain);
-    shelf->lines.AddSprite(s1);
-    shelf->lines.AddSprite(plain); // not a string: no line
-    shelf->lines.AddSprite(s0);
+    shelf->sets["lines"].AddSprite(s1);
+    shelf->sets["lines"].AddSprite(plain); // not a string: no line
+    shelf->sets["lines"].AddSprite(s0);
 
     auto make = [shelf](std::string const& xml)
     {

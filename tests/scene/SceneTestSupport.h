@@ -8,10 +8,12 @@
 #include "core/SpriteDrawData.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteSet.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace quorl::test
@@ -69,6 +71,19 @@ public:
     unsigned numSolved = 0;
     unsigned initially = 0xFFFFFFFF;
     int checks = 0;
+};
+
+// A layer holding sprite sets built by the test, by name, as a screen does.
+class SetLayer : public TestLayer
+{
+public:
+    using TestLayer::TestLayer;
+    SpriteSet* GetSpriteSet(std::string const& name) override
+    {
+        auto const it = sets.find(name);
+        return it == sets.end() ? nullptr : &it->second;
+    }
+    std::map<std::string, SpriteSet> sets;
 };
 
 class SceneTest : public ::testing::Test

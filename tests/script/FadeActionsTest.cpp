@@ -15,6 +15,7 @@
 using namespace quorl;
 using quorl::test::Probes;
 using quorl::test::SpriteActionTest;
+using quorl::test::SetLayer;
 using quorl::test::TestLayer;
 using quorl::test::TestSprite;
 
@@ -28,19 +29,6 @@ float Degrees(float d)
 {
     return d * kPi / 180.0f;
 }
-
-// A layer holding sprite sets built by the test, as a screen does.
-class SetLayer : public TestLayer
-{
-public:
-    using TestLayer::TestLayer;
-    SpriteSet* GetSpriteSet(std::string const& name) override
-    {
-        auto const it = sets.find(name);
-        return it == sets.end() ? nullptr : &it->second;
-    }
-    std::map<std::string, SpriteSet> sets;
-};
 
 // A layer that sets the time of every move itself, as a walking character's layer does.
 class WalkLayer : public TestLayer

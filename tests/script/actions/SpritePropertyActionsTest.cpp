@@ -21,6 +21,7 @@ using namespace quorl;
 using quorl::sprites::Button;
 using quorl::sprites::Marker;
 using quorl::test::Probes;
+using quorl::test::SetLayer;
 using quorl::test::TestLayer;
 using quorl::test::TestSprite;
 
@@ -33,19 +34,6 @@ float Radians(float degrees)
 {
     return (degrees + degrees) * kPi / 360.0f;
 }
-
-// A layer holding sprite sets built by the test, as a screen does.
-class SetLayer : public TestLayer
-{
-public:
-    using TestLayer::TestLayer;
-    SpriteSet* GetSpriteSet(std::string const& name) override
-    {
-        auto const it = sets.find(name);
-        return it == sets.end() ? nullptr : &it->second;
-    }
-    std::map<std::string, SpriteSet> sets;
-};
 
 // A screen "room" with the sprites "lead", "a" and "b" and the set "group" of a and b.
 class PropertyActions : public test::SpriteActionTest
